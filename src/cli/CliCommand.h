@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QStringList>
+
+#include <functional>
+#include <map>
+
+namespace tessel::cli {
+
+// Exit codes shared by every command.
+enum ExitCode { ExitOk = 0, ExitFailure = 1, ExitUsage = 2 };
+
+// A command receives its own arguments with the program name in front (as
+// QCommandLineParser expects) and returns the exit code.
+using CommandFn = std::function<int(const QStringList& arguments)>;
+
+struct Command
+{
+    QString summary;
+    CommandFn run;
+};
+
+std::map<QString, Command>& commands();
+
+// Each command file registers itself with a static instance, so adding a command touches no
+// other file.
+struct Registrar
+{
+    Registrar(const QString& name, const QString& summary, CommandFn run)
+    {
+        commands()[name] = Command{summary, std::move(run)};
+    }
+};
+
+// Prints "error: <message>" on stderr and returns ExitFailure.
+int fail(const QString& message);
+// Prints a usage message on stderr and returns ExitUsage.
+int usage(const QString& message);
+// Writes text to stdout as UTF-8.
+void out(const QByteArray& data);
+
+} // namespace tessel::cli

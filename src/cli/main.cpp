@@ -1,0 +1,70 @@
+#include "CliCommand.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace tessel::cli {
+
+std::map<QString, Command>& commands()
+{
+    static std::map<QString, Command> all;
+    return all;
+}
+
+int fail(const QString& message)
+{
+    std::fprintf(stderr, "error: %s\n", message.toLocal8Bit().constData());
+    return ExitFailure;
+}
+
+int usage(const QString& message)
+{
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    return ExitUsage;
+}
+
+void out(const QByteArray& data)
+{
+    std::fwrite(data.constData(), 1, static_cast<size_t>(data.size()), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace tessel::cli
+
+namespace {
+
+QString helpText()
+{
+    QString text = QStringLiteral("Usage: tessel-cli COMMAND [OPTIONS] [ARGUMENTS]\n\n"
+                                  "Headless companion of the VUV4710 configurator.\n\nCommands:\n");
+    for (const auto& [name, command] : tessel::cli::commands())
+        text += QStringLiteral("  %1  %2\n").arg(name, -10).arg(command.summary);
+    text += QStringLiteral("\nRun 'tessel-cli COMMAND --help' for the options of a command.\n");
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tessel-cli"));
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() < 2) {
+        return tessel::cli::usage(helpText());
+    }
+    const QString name = args.at(1);
+    if (name == QStringLiteral("--help") || name == QStringLiteral("-h") || name == QStringLiteral("help")) {
+        tessel::cli::out(helpText().toUtf8());
+        return tessel::cli::ExitOk;
+    }
+    const auto& all = tessel::cli::commands();
+    const auto it = all.find(name);
+    if (it == all.end())
+        return tessel::cli::usage(QStringLiteral("unknown command '%1'\n\n%2").arg(name, helpText()));
+    QStringList rest = args.mid(2);
+    rest.prepend(QStringLiteral("tessel-cli ") + name);
+    return it->second.run(rest);
+}

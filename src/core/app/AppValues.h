@@ -1,0 +1,75 @@
+#pragma once
+
+#include "lang/ULanguage.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace tessel {
+
+class TCatalog_EnOcean;
+
+// The one set of values shared by every window for the whole run; the main window owns it.
+struct AppValues
+{
+    AppValues();
+    ~AppValues();
+    AppValues(const AppValues&) = delete;
+    AppValues& operator=(const AppValues&) = delete;
+
+    static constexpr const char* SwCode = "VUV4710";
+    static constexpr const char* SwDescription = "EnOcean / Modbus TCP Slave - Converter";
+    static constexpr const char* MainTitle = "Korvan - Configurator VUV4710 - EnOcean / Modbus TCP Slave ";
+    static constexpr const char* DefaultIpAddress = "192.168.2.205";
+
+    QString programFolder;
+    QString masterFolder;
+    QString projectsFolder;
+    QString languageFolder;
+    QString catalogFolder;
+
+    // Active configuration: both empty, or both set.
+    QString nameConf;
+    QString folderConf;
+    // Project file paths derived from folderConf (Set_Files).
+    QString parGenPath;
+    QString enOceanPath;
+
+    QString ipAddress = QString::fromLatin1(DefaultIpAddress);
+    QString language = QStringLiteral("English");
+    bool enableInternet = false;
+    bool enableUpdate = false;
+    bool enableJumpFieldTables = false;
+    bool doubleClickAutoSize = false;
+
+    // Kept only while the program runs.
+    int updateOption = 0;
+    bool readBack = true;
+
+    LanguageTable lang;
+    std::unique_ptr<TCatalog_EnOcean> catalog;
+
+    // Sets the program folder and its four sub-folders, creating each missing one (one level;
+    // a failure is not reported: later operations fail where they happen).
+    void initFolders(const QString& folder);
+
+    // The settings file beside the executable.
+    QString settingsPath() const;
+
+    // Derives the project file paths from the active configuration folder.
+    void Set_Files();
+
+    // Makes name the active configuration (folder under PROJECTS), or none when name is empty.
+    void setActiveConfiguration(const QString& name);
+
+    // Keeps the remembered configuration only when it is a plain folder name whose folder exists.
+    void validateRememberedConfiguration();
+
+    bool hasActiveConfiguration() const { return !folderConf.isEmpty(); }
+
+    // Whether the version-check timer may run.
+    bool versionCheckEnabled() const { return enableInternet && enableUpdate; }
+};
+
+} // namespace tessel

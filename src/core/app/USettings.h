@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace tessel {
+
+struct AppValues;
+
+// Reads Tessel.xml into the settings values, each with its default when the file, its group or
+// its element is missing or unreadable. A file that is not well-formed gives all defaults.
+void Read_Setting(AppValues& values);
+
+// Settings file content as Save_Setting writes it.
+QByteArray settingsDocument(const AppValues& values);
+
+// Writes Tessel.xml whole; returns an empty text on success, else the reason.
+QString Save_Setting(const AppValues& values);
+
+} // namespace tessel

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace tessel {
+
+// Removes every character with a code of 32 or below (blanks, tabs, line breaks, other
+// control characters) from both ends; characters inside the text are kept.
+QString trimText(QStringView text);
+
+} // namespace tessel

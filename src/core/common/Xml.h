@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <optional>
+
+namespace tessel::xml {
+
+// Comments are kept so that "the first top-level node" means what the file holds.
+constexpr unsigned parseOptions = pugi::parse_default | pugi::parse_comments;
+
+struct LoadResult
+{
+    bool ok = false;
+    QString error; // parser message with the line, empty when ok
+    int line = 0;
+};
+
+// Loads a file into doc. A missing or unreadable file, or one that is not well-formed, gives ok=false
+// with a readable reason; doc is then left empty.
+LoadResult loadFile(pugi::xml_document& doc, const QString& path);
+LoadResult loadBuffer(pugi::xml_document& doc, const QByteArray& data);
+
+// First child element of node whose name equals name exactly (letter case included).
+pugi::xml_node firstChildElement(const pugi::xml_node& node, const char* name);
+
+// First top-level element of the document with the given name (comments and the like skipped).
+pugi::xml_node topLevelElement(const pugi::xml_document& doc, const char* name);
+
+// Text of an element: an empty element gives "", an element whose only child is a text or
+// character-data node gives that text unchanged; anything else (child elements, comments,
+// several nodes) gives nullopt.
+std::optional<QString> elementText(const pugi::xml_node& element);
+
+// Text of the first child element called name, under the same rule; nullopt when missing.
+std::optional<QString> childText(const pugi::xml_node& parent, const char* name);
+
+std::optional<QString> attributeText(const pugi::xml_node& element, const char* name);
+std::optional<std::int32_t> attributeInt32(const pugi::xml_node& element, const char* name);
+std::optional<std::int64_t> attributeInt64(const pugi::xml_node& element, const char* name);
+
+// 1-based line of a node in the buffer it was parsed from (0 when unknown).
+int lineOf(const QByteArray& data, const pugi::xml_node& node);
+
+inline QString toQString(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// Serialises the document as the project files are written: indented, UTF-8, no declaration.
+QByteArray toBytes(const pugi::xml_document& doc);
+
+} // namespace tessel::xml

@@ -1,0 +1,275 @@
+#include "lang/DefaultTexts.h"
+
+namespace tessel {
+
+namespace {
+
+constexpr int TableSize = 2100;
+
+struct BuiltInText
+{
+    int index;
+    const char16_t* text;
+};
+
+// Only the entries that a window shows are listed; every other index holds a single blank, so a
+// language file written for the whole table still lines up. Blanks at either end are part of a
+// text (several texts are joined with others at run time), and the spellings are the ones that
+// existing language files translate, so neither may be "corrected" here.
+constexpr BuiltInText Texts[] = {
+    // Main window. 5 to 8 label steps that stay hidden; 27 to 37 belong to buttons this
+    // converter does not have.
+    {0, u"Begin"},
+    {1, u"Step 1"},
+    {2, u"Step 2"},
+    {3, u"Step 3"},
+    {4, u"Step 4"},
+    {5, u"Step 5"},
+    {6, u"Step 6"},
+    {7, u"Step 7"},
+    {8, u"Step 8"},
+    {9, u"None Configuration Opened "},
+    {10, u"Use Step1 to open or create new configuration"},
+    {11, u"Opened Configuration of the Converter : "},
+    {12, u"Information"},
+    {13, u"Options"},
+    {14, u"Close Configurator"},
+    {15, u"New Configuration"},
+    {16, u"Open Configuration"},
+    {17, u"Update Device UDP"},
+    {18, u"Error! Project not Valid"},
+    {19, u"New Version Available. Click Here for more Details"},
+    {20, u"Set Communication"},
+    {21, u"EnOcean Access"},
+    {22, u"Create a new configuration for the device"},
+    {23, u"Open an exists configuration"},
+    {24, u"Set the main parameters of Protocols"},
+    {25, u"Set the List of EnOcean Devices"},
+    {26, u"Update the actual Firmware and/or Configuration in the device"},
+
+    // New-configuration window.
+    {100, u"Create New Configuration"},
+    {101, u"Create New Configuration"},
+    {102, u"Name of the new Configuration"},
+    {103, u"OK"},
+    {104, u"Cancel"},
+    {105, u"Error! Name project is not valid"},
+    {106, u"Error! Name project is not valid because directory already exists"},
+    {107, u"Error! Name Project is not valid"},
+    {108, u"Insert here the name of new configuration"},
+    {109, u"Confirm the Name of new Configuration"},
+    {110, u"Cancel the New Configuration"},
+
+    // Open-configuration window.
+    {200, u"Open Configuration"},
+    {201, u"Open an Existing Configuration"},
+    {202, u"List of Avaliable Configurations"},
+    {203, u"OK"},
+    {204, u"Cancel"},
+    {205, u"Select from this list the configuration to open"},
+    {206, u"Open the Selected Configuration"},
+    {207, u"Cancel open of Configuration"},
+
+    // Software options window. 304 to 306 and 316 to 318 are pieces joined around names and
+    // numbers, hence their blanks.
+    {300, u"Software Options"},
+    {301, u"Software Options"},
+    {302, u"Language"},
+    {303, u"Connection Options"},
+    {304, u"Selected Language : "},
+    {305, u"Page "},
+    {306, u" / "},
+    {307, u"Previous"},
+    {308, u"Next"},
+    {309, u"Enable Internet Connection"},
+    {310, u"Check Software Update at Start of Program"},
+    {311, u"Check Available Update"},
+    {312, u"OK"},
+    {313, u"Cancel"},
+    {314, u"New Version Available. Click Here for more Details"},
+    {315, u"No Update Available"},
+    {316, u"Do you want to change the Language from "},
+    {317, u" to "},
+    {318, u"?"},
+    {319, u"Software Settings"},
+    {320, u"Jump into next field in the tables by pressing the Enter Key"},
+    {321, u"Enable Auto Size of Table Columns by Double Click"},
+
+    // Communication parameters window: captions and hints.
+    {400, u"Set Communication"},
+    {401, u"Set Communication Setting"},
+    {402, u"OK"},
+    {403, u"Cancel"},
+    {404, u"Confirm and Save the current configuration"},
+    {405, u"Exit and Discard the current configuration"},
+    {406, u"Modbus TCP Slave"},
+    {407, u"IP Address"},
+    {408, u"Insert First byte of IP Address"},
+    {409, u"Insert Second byte of IP Address"},
+    {410, u"Insert Third byte of IP Address"},
+    {411, u"Insert Fourth byte of IP Address"},
+    {412, u"SubNet Mask"},
+    {413, u"Insert First byte of SubNet Mask"},
+    {414, u"Insert Second byte of SubNet Mask"},
+    {415, u"Insert Third byte of SubNet Mask"},
+    {416, u"Insert Fourth byte of SubNet Mask"},
+    {417, u"Gateway"},
+    {418, u"Enable/disable the Default Gateway"},
+    {419, u"Insert First byte of Default Gateway"},
+    {420, u"Insert Second byte of Default Gateway"},
+    {421, u"Insert Third byte of Default Gateway"},
+    {422, u"Insert Fourth byte of Default Gateway"},
+    {423, u"Port"},
+    {424, u"Insert the communication port to use for Modbus, from 0 to 65535 but different from 5000"},
+
+    // Communication parameters window: validation messages, in the order the values are checked.
+    {512, u"Error Modbus TCP Slave!! IP Address 1 must be between 0 and 255"},
+    {513, u"Error Modbus TCP Slave!! IP Address 2 must be between 0 and 255"},
+    {514, u"Error Modbus TCP Slave!! IP Address 3 must be between 0 and 255"},
+    {515, u"Error Modbus TCP Slave!! IP Address 4 must be between 0 and 255"},
+    {516, u"Error Modbus TCP Slave!! SUBNET Mask 1 must be between 0 and 255"},
+    {517, u"Error Modbus TCP Slave!! SUBNET Mask 2 must be between 0 and 255"},
+    {518, u"Error Modbus TCP Slave!! SUBNET Mask 3 must be between 0 and 255"},
+    {519, u"Error Modbus TCP Slave!! SUBNET Mask 4 must be between 0 and 255"},
+    {520, u"Error Modbus TCP Slave!! GATEWAY IP 1 must be between 0 and 255"},
+    {521, u"Error Modbus TCP Slave!! GATEWAY IP 2 must be between 0 and 255"},
+    {522, u"Error Modbus TCP Slave!! GATEWAY IP 3 must be between 0 and 255"},
+    {523, u"Error Modbus TCP Slave!! GATEWAY IP 4 must be between 0 and 255"},
+    {524, u"Error Modbus TCP Slave!! Port must be between 0 and 65535, and different from 5000"},
+    // Unsaved-changes question of the communication parameters window: asked when Cancel is
+    // pressed after an edit; Yes leaves without saving.
+    {525, u"Data have been changed. Do you want to exit without saving?"},
+
+    // Update window.
+    {902, u"Update Device by Ethernet (UDP)"},
+    {903, u"Update Device Using the Ethernet Port"},
+    {906, u"Insert the IP Address of Device"},
+    {914, u"Select Update Options"},
+    {915, u"Firmware + Configuration"},
+    {916, u"Firmware"},
+    {917, u"Configuration"},
+    {918, u"Read Back"},
+    {919, u"Cancel"},
+    {920, u"Execute Update Firmware"},
+    {921, u"Insert first byte of IP Address"},
+    {922, u"Insert second byte of IP Address"},
+    {923, u"Insert third byte of IP Address"},
+    {924, u"Insert fourth byte of IP Address"},
+    {932, u"Select the operation to do in update"},
+    {933, u"Enable or disable the possibility to read back the Firmware/Configuration"},
+    {934, u"Exit without to do the Update"},
+    {935, u"Start the update of Device"},
+    {936, u"Device Not Found!"},
+    {937, u"Error!!! Check the Ip Address"},
+
+    // EnOcean device dialog. The title text repeats the caption of its mode.
+    {1000, u"Add EnOcean Device"},
+    {1001, u"Modify EnOcean Device"},
+    {1002, u"Add EnOcean Device"},
+    {1003, u"Modify EnOcean Device"},
+    {1004, u"OK"},
+    {1005, u"Cancel"},
+    {1006, u"Confirm and save the EnOcean Device"},
+    {1007, u"Exit without save the EnOcean Device"},
+    {1008, u"Device ID"},
+    {1009, u"Insert the ID of EnOcean Device"},
+    {1010, u"Secure Type"},
+    {1011, u"Select the Security level for the EnOcean Device"},
+    {1012, u"Key"},
+    {1013, u"Insert the Security Key"},
+    {1014, u"Rolling Code"},
+    {1015, u"Insert the start Rolling Code"},
+    {1016, u"Rolling Code Algorithm"},
+    {1017, u"Select the Rolling Code Algorithm"},
+    {1018, u"Rolling Code Tx"},
+    {1019, u"Select if transmit Rolling Code"},
+    {1020, u"CMAC Algorithm"},
+    {1021, u"Select the CMAC Algorithm"},
+    {1022, u"Data Encripted"},
+    {1023, u"Select the Data Encription"},
+    {1024, u"PTM"},
+    {1025, u"Select the PTM"},
+    {1026, u"Error!! Device ID must be between 0 and 4294967296"},
+
+    // EnOcean variable dialog. The title text repeats the caption of its mode; the hints of the
+    // variable group (1119, 1121, 1123, 1125) are deliberately blank.
+    {1100, u"Add EnOcean Variable"},
+    {1101, u"Modify EnOcean EEP"},
+    {1102, u"Modify EnOcean Variable"},
+    {1103, u"Add EnOcean Variable"},
+    {1104, u"Modify EnOcean EEP"},
+    {1105, u"Modify EnOcean Variable"},
+    {1106, u"OK"},
+    {1107, u"Cancel"},
+    {1108, u"Confirm and save the EnOcean Variable"},
+    {1109, u"Exit without save the EnOcean Variable"},
+    {1110, u"EEP"},
+    {1111, u"Rorg"},
+    {1112, u"Select the Radio ORG"},
+    {1113, u"Func"},
+    {1114, u"Select Functionality"},
+    {1115, u"Type"},
+    {1116, u"Select Type of Device"},
+    {1117, u"Variable"},
+    {1118, u"Case"},
+    {1120, u"Variable"},
+    {1122, u"Position"},
+    {1124, u"Bit Start"},
+    {1126, u"Error!! No more space for EEP"},
+    {1127, u"Error!! Variable already inserted in EEP"},
+
+    // EnOcean access window. 1213 to 1221 label the rows of the property grid.
+    {1200, u"EnOcean Set Access"},
+    {1201, u"EnOcean Set Access"},
+    {1202, u"OK"},
+    {1203, u"Cancel"},
+    {1204, u"Confirm and save the EnOcean Network"},
+    {1205, u"Exit without save the EnOcean Network"},
+    {1206, u"ID Devices List"},
+    {1207, u"Add EnOcean Device"},
+    {1208, u"Remove EnOcean Device"},
+    {1209, u"Modify Enocean Device"},
+    {1210, u"Add EnOcean Variable"},
+    {1211, u"Remove EnOcean Variable"},
+    {1212, u"Modify EnOcean Variable"},
+    {1213, u"EEP"},
+    {1214, u"RORG"},
+    {1215, u"FUNC"},
+    {1216, u"TYPE"},
+    {1217, u"Variable"},
+    {1218, u"Case"},
+    {1219, u"Variable"},
+    {1220, u"Position"},
+    {1221, u"Bit Start"},
+    {1222, u"Are you sure to cancel the Device EnOcean?"},
+    {1223, u"Do you really want to remove the selected EEP and all its Variables?"},
+    {1224, u"Do you really want to remove the selected EEP?"},
+    {1225, u"Do You really want to remove the selected variable?"},
+    {1226, u"Do You really want to remove the variables for this EEP?"},
+    {1231, u"Error!! Insert or select one EnOcean Device"},
+};
+
+// A duplicated or misplaced index would silently overwrite or drop a text; catch it at compile time.
+constexpr bool strictlyAscendingInRange()
+{
+    int previous = -1;
+    for (const BuiltInText& entry : Texts) {
+        if (entry.index <= previous || entry.index >= TableSize)
+            return false;
+        previous = entry.index;
+    }
+    return true;
+}
+static_assert(strictlyAscendingInRange(), "built-in texts must have unique ascending indexes below 2100");
+
+} // namespace
+
+QStringList builtInTexts()
+{
+    QStringList texts(TableSize, QStringLiteral(" "));
+    for (const BuiltInText& entry : Texts)
+        texts[entry.index] = QString::fromUtf16(entry.text);
+    return texts;
+}
+
+} // namespace tessel

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tessel {
+
+struct AppValues;
+
+// The 2100-entry table that every caption, hint and message is looked up in.
+class LanguageTable
+{
+public:
+    static constexpr int Size = 2100;
+
+    LanguageTable();
+
+    // Empties the table and fills it with the built-in English texts.
+    void Fill_Default_Lang();
+
+    // Lays the settings of a language file over the table. A file that cannot be read
+    // changes nothing and gives false.
+    bool Read_Lang_File(const QString& path);
+
+    // Applies the lines of an already decoded language file.
+    void applyLines(const QString& content);
+
+    // Language text N; an index outside the table gives an empty text instead of a crash.
+    QString text(int index) const;
+    QString operator[](int index) const { return text(index); }
+
+    const QStringList& texts() const { return m_texts; }
+
+private:
+    QStringList m_texts;
+};
+
+// Decodes a language file: a byte-order mark selects UTF-8, UTF-16 LE or UTF-16 BE; without one
+// the bytes are UTF-8 when they are valid UTF-8, else Windows-1252.
+QString decodeLanguageFile(const QByteArray& data);
+
+// Builds the table for the language named in values: built-in texts, then the language's file,
+// falling back to English (and changing the language name) when that file is missing.
+void Load_Lang(LanguageTable& table, AppValues& values);
+
+} // namespace tessel

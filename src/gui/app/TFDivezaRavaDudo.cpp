@@ -1,0 +1,329 @@
+#include "gui/app/TFDivezaRavaDudo.h"
+
+#include "app/MakerLinks.h"
+#include "app/USettings.h"
+#include "catalog/UEnOcean_Catalog.h"
+#include "gui/app/TFNew_Project.h"
+#include "gui/app/TFOpenConf.h"
+#include "gui/widgets/Look.h"
+#include "gui/widgets/Prompt.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QStyle>
+#include <QTimer>
+#include <QUrl>
+
+namespace tessel::gui {
+
+namespace {
+
+constexpr int StepButtonLeft = 80;
+constexpr int StepButtonWidth = 170;
+constexpr int StepButtonHeight = 36;
+constexpr int FirstStepTop = 112;
+constexpr int StepPitch = 44;
+
+QLabel* makeLabel(const QString& name, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    return label;
+}
+
+} // namespace
+
+TFDivezaRavaDudo::TFDivezaRavaDudo(const QString& programFolder, QWidget* parent) : QWidget(parent)
+{
+    FormCreate(programFolder);
+}
+
+TFDivezaRavaDudo::~TFDivezaRavaDudo() = default;
+
+void TFDivezaRavaDudo::FormCreate(const QString& programFolder)
+{
+    setObjectName(QStringLiteral("FDivezaRavaDudo"));
+    applyWindowLook(this);
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+
+    layoutControls();
+
+    m_values.initFolders(programFolder);
+    m_values.nameConf.clear();
+    m_values.readBack = true;
+    Read_Setting(m_values);
+
+    Timer_Update = new QTimer(this);
+    Timer_Update->setObjectName(QStringLiteral("Timer_Update"));
+    Timer_Update->setInterval(60000);
+    connect(Timer_Update, &QTimer::timeout, this, &TFDivezaRavaDudo::Timer_UpdateTimer);
+    updateTimerState();
+
+    setWindowTitle(QString::fromLatin1(AppValues::MainTitle));
+    L_SW_Code->setText(QString::fromLatin1(AppValues::SwCode));
+    L_SW_Desc->setText(QString::fromLatin1(AppValues::SwDescription));
+
+    Load_Lang(m_values.lang, m_values);
+    m_values.validateRememberedConfiguration();
+    Set_Lang();
+    m_values.Set_Files();
+
+    m_values.catalog = std::make_unique<TCatalog_EnOcean>();
+}
+
+void TFDivezaRavaDudo::layoutControls()
+{
+    QStyle* style = QApplication::style();
+
+    L_SW_Code = makeLabel(QStringLiteral("L_SW_Code"), this);
+    makeGreyLabel(L_SW_Code, false, 24);
+    L_SW_Code->move(16, 8);
+    L_SW_Desc = makeLabel(QStringLiteral("L_SW_Desc"), this);
+    makeGreyLabel(L_SW_Desc, true);
+    L_SW_Desc->move(16, 42);
+
+    LL_Update = makeLabel(QStringLiteral("LL_Update"), this);
+    LL_Update->setGeometry(208, 19, 294, 17);
+    LL_Update->setTextFormat(Qt::RichText);
+    LL_Update->setOpenExternalLinks(false);
+    LL_Update->hide();
+    connect(LL_Update, &QLabel::linkActivated, this,
+            [](const QString& link) { QDesktopServices::openUrl(QUrl(link)); });
+
+    Btn_Info = new FlatButton(QStringLiteral("Btn_Info"), this, style->standardIcon(QStyle::SP_MessageBoxInformation));
+    Btn_Info->setGeometry(516, 8, 50, 50);
+    Btn_Opz = new FlatButton(QStringLiteral("Btn_Opz"), this, style->standardIcon(QStyle::SP_FileDialogDetailedView));
+    Btn_Opz->setGeometry(574, 8, 50, 50);
+    Btn_Close = new FlatButton(QStringLiteral("Btn_Close"), this, style->standardIcon(QStyle::SP_DialogCloseButton));
+    Btn_Close->setGeometry(632, 8, 50, 50);
+    for (FlatButton* b : {Btn_Info, Btn_Opz, Btn_Close})
+        b->setIconSize(QSize(32, 32));
+
+    L_Begin = makeLabel(QStringLiteral("L_Begin"), this);
+    makeGreyLabel(L_Begin, true);
+    L_Begin->move(16, 84);
+    Shape2 = new QFrame(this);
+    Shape2->setObjectName(QStringLiteral("Shape2"));
+    Shape2->setGeometry(80, 70, 348, 36);
+    Shape2->setStyleSheet(QStringLiteral("QFrame#Shape2 { border: 1px solid silver; background: transparent; }"));
+    L_Name_Conf = makeLabel(QStringLiteral("L_Name_Conf"), this);
+    makeGreyLabel(L_Name_Conf);
+    L_Name_Conf->move(87, 75);
+    L_Name_Conf_L2 = makeLabel(QStringLiteral("L_Name_Conf_L2"), this);
+    makeGreyLabel(L_Name_Conf_L2);
+    L_Name_Conf_L2->move(87, 88);
+
+    const auto stepButton = [&](const QString& name, int row, QStyle::StandardPixmap icon) {
+        auto* b = new FlatButton(name, this, style->standardIcon(icon));
+        b->setGeometry(StepButtonLeft, FirstStepTop + row * StepPitch, StepButtonWidth, StepButtonHeight);
+        return b;
+    };
+    const auto stepLabel = [&](const QString& name, int row) {
+        QLabel* l = makeLabel(name, this);
+        makeGreyLabel(l, true);
+        l->move(16, FirstStepTop + row * StepPitch + 16);
+        return l;
+    };
+    L_Step_1 = stepLabel(QStringLiteral("L_Step_1"), 0);
+    Btn_New = stepButton(QStringLiteral("Btn_New"), 0, QStyle::SP_FileIcon);
+    Btn_Open = new FlatButton(QStringLiteral("Btn_Open"), this, style->standardIcon(QStyle::SP_DialogOpenButton));
+    Btn_Open->setGeometry(258, FirstStepTop, StepButtonWidth, StepButtonHeight);
+    L_Step_2 = stepLabel(QStringLiteral("L_Step_2"), 1);
+    Btn_Prm_Gen = stepButton(QStringLiteral("Btn_Prm_Gen"), 1, QStyle::SP_DriveNetIcon);
+    L_Step_3 = stepLabel(QStringLiteral("L_Step_3"), 2);
+    Btn_EnOcean_Access = stepButton(QStringLiteral("Btn_EnOcean_Access"), 2, QStyle::SP_FileDialogListView);
+    L_Step_4 = stepLabel(QStringLiteral("L_Step_4"), 3);
+    Btn_CreateBin = stepButton(QStringLiteral("Btn_CreateBin"), 3, QStyle::SP_ArrowUp);
+
+    L_Korvan = makeLabel(QStringLiteral("L_Korvan"), this);
+    makeGreyLabel(L_Korvan, true);
+    L_Korvan->setText(QString::fromLatin1(links::ShownAddress));
+    L_Korvan->move(565, L_Step_4->y());
+    L_Korvan->setCursor(Qt::PointingHandCursor);
+    L_Korvan->installEventFilter(this);
+
+    Shape1 = new QFrame(this);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setFrameShape(QFrame::HLine);
+    Shape1->setGeometry(10, Btn_CreateBin->y() + 51, 674, 1);
+
+    L_Step_5 = stepLabel(QStringLiteral("L_Step_5"), 4);
+    L_Step_6 = stepLabel(QStringLiteral("L_Step_6"), 5);
+    L_Step_7 = stepLabel(QStringLiteral("L_Step_7"), 6);
+    L_Step_8 = stepLabel(QStringLiteral("L_Step_8"), 7);
+    for (QLabel* hidden : {L_Step_5, L_Step_6, L_Step_7, L_Step_8})
+        hidden->hide();
+
+    for (FlatButton* b : {Btn_New, Btn_Open, Btn_Close, Btn_Info, Btn_Opz, Btn_Prm_Gen, Btn_EnOcean_Access, Btn_CreateBin})
+        connect(b, &QPushButton::clicked, this, [this, b] { Btn_Click(b); });
+
+    setFixedSize(694, Btn_CreateBin->y() + 152);
+}
+
+void TFDivezaRavaDudo::createWindows()
+{
+    FNew_Project = new TFNew_Project(m_values, this);
+    FOpenConf = new TFOpenConf(m_values, this);
+}
+
+void TFDivezaRavaDudo::Set_Lang()
+{
+    const LanguageTable& lang = m_values.lang;
+    L_Begin->setText(lang[0]);
+    L_Step_1->setText(lang[1]);
+    L_Step_2->setText(lang[2]);
+    L_Step_3->setText(lang[3]);
+    L_Step_4->setText(lang[4]);
+    L_Step_5->setText(lang[5]);
+    L_Step_6->setText(lang[6]);
+    L_Step_7->setText(lang[7]);
+    L_Step_8->setText(lang[8]);
+    Btn_Info->setToolTip(lang[12]);
+    Btn_Opz->setToolTip(lang[13]);
+    Btn_Close->setToolTip(lang[14]);
+    Btn_New->setText(lang[15]);
+    Btn_Open->setText(lang[16]);
+    Btn_CreateBin->setText(lang[17]);
+    Btn_Prm_Gen->setText(lang[20]);
+    Btn_EnOcean_Access->setText(lang[21]);
+    Btn_New->setToolTip(lang[22]);
+    Btn_Open->setToolTip(lang[23]);
+    Btn_Prm_Gen->setToolTip(lang[24]);
+    Btn_EnOcean_Access->setToolTip(lang[25]);
+    Btn_CreateBin->setToolTip(lang[26]);
+    if (LL_Update->isVisible())
+        LL_Update->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+                               .arg(QString::fromLatin1(links::DownloadPage), lang[19].toHtmlEscaped()));
+    showActiveConfiguration();
+    for (QLabel* l : {L_Begin, L_Step_1, L_Step_2, L_Step_3, L_Step_4, L_Name_Conf, L_Name_Conf_L2, L_Korvan, L_SW_Code,
+                      L_SW_Desc})
+        l->adjustSize();
+}
+
+void TFDivezaRavaDudo::showActiveConfiguration()
+{
+    const LanguageTable& lang = m_values.lang;
+    if (m_values.hasActiveConfiguration()) {
+        L_Name_Conf->setText(lang[11]);
+        L_Name_Conf_L2->setText(m_values.nameConf);
+    } else {
+        L_Name_Conf->setText(lang[9]);
+        L_Name_Conf_L2->setText(lang[10]);
+    }
+    L_Name_Conf->adjustSize();
+    L_Name_Conf_L2->adjustSize();
+}
+
+void TFDivezaRavaDudo::Change_Language()
+{
+    Set_Lang();
+    for (QWidget* w : std::initializer_list<QWidget*>{FNew_Project, FOpenConf, FSoftOptions, FBoot, FParGen}) {
+        if (auto* lw = dynamic_cast<LangWindow*>(w))
+            lw->Set_Lang();
+    }
+}
+
+void TFDivezaRavaDudo::Btn_Click(QPushButton* sender)
+{
+    if (sender == Btn_New) {
+        Create_New_Project();
+    } else if (sender == Btn_Open) {
+        Open_Project();
+    } else if (sender == Btn_Close) {
+        close();
+    } else if (sender == Btn_Info) {
+        if (FAbout)
+            FAbout->exec();
+    } else if (sender == Btn_Opz) {
+        if (FSoftOptions && FSoftOptions->exec() == QDialog::Accepted) {
+            Save_Setting();
+            updateTimerState();
+        }
+    } else if (!m_values.hasActiveConfiguration()) {
+        showError(this, m_values.lang[18]);
+    } else if (sender == Btn_Prm_Gen) {
+        if (FParGen)
+            FParGen->exec();
+    } else if (sender == Btn_EnOcean_Access) {
+        if (FEnOcean_SetAccess2)
+            FEnOcean_SetAccess2->exec();
+    } else if (sender == Btn_CreateBin) {
+        Update_Device();
+    }
+}
+
+void TFDivezaRavaDudo::Create_New_Project()
+{
+    if (FNew_Project && FNew_Project->exec() == QDialog::Accepted)
+        showActiveConfiguration();
+}
+
+void TFDivezaRavaDudo::Open_Project()
+{
+    if (!FOpenConf || FOpenConf->exec() != QDialog::Accepted)
+        return;
+    m_values.setActiveConfiguration(FOpenConf->Name_Conf);
+    showActiveConfiguration();
+    m_values.Set_Files();
+}
+
+void TFDivezaRavaDudo::Update_Device()
+{
+}
+
+void TFDivezaRavaDudo::updateTimerState()
+{
+    if (m_values.versionCheckEnabled())
+        Timer_Update->start();
+    else
+        Timer_Update->stop();
+}
+
+void TFDivezaRavaDudo::Timer_UpdateTimer()
+{
+    Timer_Update->stop();
+    const bool newer = versionCheck ? versionCheck() : false;
+    if (newer) {
+        LL_Update->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+                               .arg(QString::fromLatin1(links::DownloadPage), m_values.lang[19].toHtmlEscaped()));
+        LL_Update->show();
+    } else {
+        LL_Update->hide();
+    }
+    Timer_Update->setInterval(7200000);
+    Timer_Update->start();
+}
+
+bool TFDivezaRavaDudo::Save_Setting()
+{
+    const QString error = tessel::Save_Setting(m_values);
+    if (error.isEmpty())
+        return true;
+    showError(this, QStringLiteral("The settings file %1 could not be written: %2")
+                        .arg(QDir::toNativeSeparators(m_values.settingsPath()), error));
+    return false;
+}
+
+void TFDivezaRavaDudo::closeEvent(QCloseEvent* event)
+{
+    // Closing always ends the program; a settings file that cannot be written is reported
+    // but does not keep the user in.
+    Save_Setting();
+    event->accept();
+}
+
+bool TFDivezaRavaDudo::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == L_Korvan && event->type() == QEvent::MouseButtonRelease) {
+        QDesktopServices::openUrl(QUrl(QString::fromLatin1(links::ProductPage)));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace tessel::gui

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "app/AppValues.h"
+#include "gui/widgets/LangWindow.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QFrame;
+class QTimer;
+class QPushButton;
+class QDialog;
+
+namespace tessel::gui {
+
+class FlatButton;
+class TFNew_Project;
+class TFOpenConf;
+
+// The main window: the product, the active configuration and the four steps.
+class TFDivezaRavaDudo : public QWidget, public LangWindow
+{
+    Q_OBJECT
+public:
+    // programFolder is the folder of the executable; tests pass a temporary one.
+    explicit TFDivezaRavaDudo(const QString& programFolder, QWidget* parent = nullptr);
+    ~TFDivezaRavaDudo() override;
+
+    AppValues& values() { return m_values; }
+
+    // Creates the other windows once, in their fixed order, hidden.
+    void createWindows();
+
+    void Set_Lang() override;
+    void Change_Language();
+    void Btn_Click(QPushButton* sender);
+    void Timer_UpdateTimer();
+    // Writes the settings file; a failure is shown in an error box and gives false.
+    bool Save_Setting();
+
+    // Runs the version check; the options window issue plugs in the real one.
+    std::function<bool()> versionCheck;
+
+    QLabel* L_SW_Code;
+    QLabel* L_SW_Desc;
+    QLabel* LL_Update;
+    FlatButton* Btn_Info;
+    FlatButton* Btn_Opz;
+    FlatButton* Btn_Close;
+    QLabel* L_Begin;
+    QFrame* Shape2;
+    QLabel* L_Name_Conf;
+    QLabel* L_Name_Conf_L2;
+    QLabel* L_Step_1;
+    FlatButton* Btn_New;
+    FlatButton* Btn_Open;
+    QLabel* L_Step_2;
+    FlatButton* Btn_Prm_Gen;
+    QLabel* L_Step_3;
+    FlatButton* Btn_EnOcean_Access;
+    QLabel* L_Step_4;
+    FlatButton* Btn_CreateBin;
+    QLabel* L_Korvan;
+    QFrame* Shape1;
+    QLabel* L_Step_5;
+    QLabel* L_Step_6;
+    QLabel* L_Step_7;
+    QLabel* L_Step_8;
+    QTimer* Timer_Update;
+
+    TFNew_Project* FNew_Project = nullptr;
+    TFOpenConf* FOpenConf = nullptr;
+    // Windows of the later steps; each stays null until its window exists.
+    QDialog* FAbout = nullptr;
+    QDialog* FSoftOptions = nullptr;
+    QDialog* FParGen = nullptr;
+    QDialog* FBoot = nullptr;
+    QDialog* FEnOcean_SetAccess2 = nullptr;
+    QDialog* FEnOcean_Device = nullptr;
+    QDialog* FEnOcean_Variable = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate(const QString& programFolder);
+    void layoutControls();
+    void showActiveConfiguration();
+    void Create_New_Project();
+    void Open_Project();
+    void Update_Device();
+    void updateTimerState();
+
+    AppValues m_values;
+};
+
+} // namespace tessel::gui

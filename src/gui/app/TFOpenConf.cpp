@@ -1,0 +1,94 @@
+#include "gui/app/TFOpenConf.h"
+
+#include "app/AppValues.h"
+#include "app/UConfigurations.h"
+#include "gui/widgets/Look.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+namespace tessel::gui {
+
+TFOpenConf::TFOpenConf(AppValues& values, QWidget* parent) : QDialog(parent), m_values(values)
+{
+    setObjectName(QStringLiteral("FOpenConf"));
+    applyWindowLook(this);
+    resize(377, 351);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    P_Title = new TitlePanel(this);
+    layout->addWidget(P_Title);
+    auto* body = new QVBoxLayout();
+    body->setContentsMargins(16, 4, 16, 4);
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    ListBox1 = new QListWidget(this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    body->addWidget(Label1);
+    body->addWidget(ListBox1, 1);
+    layout->addLayout(body, 1);
+    P_Button = new ButtonPanel(this);
+    Btn_OK = P_Button->Btn_OK;
+    Btn_Cancel = P_Button->Btn_Cancel;
+    layout->addWidget(P_Button);
+
+    connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ListBox1, &QListWidget::itemClicked, this, &TFOpenConf::ListBox1Click);
+    connect(ListBox1, &QListWidget::currentRowChanged, this, &TFOpenConf::ListBox1Click);
+    Set_Lang();
+}
+
+void TFOpenConf::Set_Lang()
+{
+    const LanguageTable& lang = m_values.lang;
+    setWindowTitle(lang[200]);
+    P_Title->L_SW_Desc->setText(lang[201]);
+    Label1->setText(lang[202]);
+    Btn_OK->setText(lang[203]);
+    Btn_Cancel->setText(lang[204]);
+    ListBox1->setToolTip(lang[205]);
+    Btn_OK->setToolTip(lang[206]);
+    Btn_Cancel->setToolTip(lang[207]);
+}
+
+void TFOpenConf::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TFOpenConf::FormShow()
+{
+    SL = Load_Existing_Configuration(m_values.projectsFolder);
+    {
+        const QSignalBlocker block(ListBox1);
+        ListBox1->clear();
+        ListBox1->addItems(SL);
+    }
+    Name_Conf.clear();
+    // The current name is what follows the PROJECTS folder in the active folder.
+    QString current;
+    if (!m_values.folderConf.isEmpty())
+        current = QDir(m_values.projectsFolder).relativeFilePath(m_values.folderConf);
+    int index = Search_Open_Conf(SL, current);
+    if (index < 0 && !SL.isEmpty())
+        index = 0;
+    if (index >= 0) {
+        const QSignalBlocker block(ListBox1);
+        ListBox1->setCurrentRow(index);
+        Name_Conf = SL.at(index);
+    }
+}
+
+void TFOpenConf::ListBox1Click()
+{
+    const QListWidgetItem* item = ListBox1->currentItem();
+    if (item)
+        Name_Conf = item->text();
+}
+
+} // namespace tessel::gui
