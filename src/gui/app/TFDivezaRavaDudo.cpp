@@ -73,7 +73,9 @@ void TFDivezaRavaDudo::FormCreate(const QString& programFolder)
     Set_Lang();
     m_values.Set_Files();
 
+    // Read once for the whole run; a missing or broken catalog only leaves the profile selectors empty.
     m_values.catalog = std::make_unique<TCatalog_EnOcean>();
+    m_values.catalog->Read_Cat_EnOcean_XML(QDir(m_values.catalogFolder).filePath(QStringLiteral("eep.xml")));
 }
 
 void TFDivezaRavaDudo::layoutControls()
