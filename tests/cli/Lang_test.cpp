@@ -10,14 +10,14 @@
 
 namespace {
 
-struct Run
+struct CliRun
 {
     int exitCode;
     QByteArray out;
     QByteArray err;
 };
 
-Run runCli(const QStringList& args)
+CliRun runCli(const QStringList& args)
 {
     QProcess p;
     p.start(QStringLiteral(TESSEL_CLI), args);
@@ -27,7 +27,7 @@ Run runCli(const QStringList& args)
 
 TEST(CliLang, PrintsTheBuiltInTable)
 {
-    const Run r = runCli({QStringLiteral("lang"), QStringLiteral("--json")});
+    const CliRun r = runCli({QStringLiteral("lang"), QStringLiteral("--json")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QJsonArray texts = QJsonDocument::fromJson(r.out).array();
     ASSERT_EQ(texts.size(), 2100);
@@ -44,7 +44,7 @@ TEST(CliLang, LaysAFileOverTheBuiltInTexts)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("\xEF\xBB\xBFSTR18 = Fehler! Projekt ung\xC3\xBCltig\r\nSTR19 = \xC2\xB6 x \xC2\xB6\r\n");
     f.close();
-    const Run r = runCli({QStringLiteral("lang"), QStringLiteral("--json"), path});
+    const CliRun r = runCli({QStringLiteral("lang"), QStringLiteral("--json"), path});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QJsonArray texts = QJsonDocument::fromJson(r.out).array();
     EXPECT_EQ(texts.at(18).toString(), QStringLiteral("Fehler! Projekt ung\u00fcltig"));
@@ -54,7 +54,7 @@ TEST(CliLang, LaysAFileOverTheBuiltInTexts)
 
 TEST(CliLang, ExitCodes)
 {
-    const Run missing = runCli({QStringLiteral("lang"), QStringLiteral("--json"), QStringLiteral("/nonexistent/x.lng")});
+    const CliRun missing = runCli({QStringLiteral("lang"), QStringLiteral("--json"), QStringLiteral("/nonexistent/x.lng")});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.startsWith("error: "));
     EXPECT_TRUE(missing.out.isEmpty());
