@@ -139,6 +139,8 @@ constexpr BuiltInText Texts[] = {
     // Unsaved-changes question of the communication parameters window: asked when Cancel is
     // pressed after an edit; Yes leaves without saving.
     {525, u"Data have been changed. Do you want to exit without saving?"},
+    // A ParGen.xml that is there but cannot be read: %1 is the file, %2 the parser's reason.
+    {527, u"Error! The file %1 is not a valid XML file (%2). Default values are shown; OK overwrites the file."},
 
     // Update window.
     {902, u"Update Device by Ethernet (UDP)"},
