@@ -1,0 +1,201 @@
+#include "image/EnOceanSection.h"
+
+#include "common/IntConv.h"
+#include "common/Xml.h"
+#include "image/CompileError.h"
+#include "image/ProjectXml.h"
+
+namespace tessel {
+namespace {
+
+constexpr std::int64_t MaxDeviceId = 4294967295LL;
+
+// Attribute values go into a one-line message: quote them short and without control characters.
+QString shown(const QString& value)
+{
+    QString text = value.left(40);
+    for (QChar& c : text) {
+        if (c.unicode() < 32)
+            c = u'?';
+    }
+    if (value.size() > text.size())
+        text += QStringLiteral("...");
+    return QStringLiteral("\"%1\"").arg(text);
+}
+
+std::uint32_t low32(std::int64_t v)
+{
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(v) & 0xFFFFFFFFu);
+}
+
+std::uint8_t low8(std::uint32_t v)
+{
+    return static_cast<std::uint8_t>(v & 0xFFu);
+}
+
+} // namespace
+
+// Reads the device list of EnOcean.xml. Every doubtful value stops the compile with the place it
+// was found: the gateway must never run an image built from a partly understood file.
+class EnOceanSection::Reader
+{
+public:
+    Reader(const ProjectXml& file, const CaseLookup& lookup) : m_file(file), m_lookup(lookup) {}
+
+    void readDevices(const pugi::xml_node& devicesList, std::vector<TEnOcean_ID_Info>& devices) const
+    {
+        // Only elements are devices (as for the access window): a comment in the list is no device.
+        for (const pugi::xml_node& node : devicesList.children()) {
+            if (node.type() == pugi::node_element)
+                devices.push_back(readDevice(node));
+        }
+    }
+
+private:
+    [[noreturn]] void refuse(const pugi::xml_node& node, const QString& what) const
+    {
+        throw CompileError(QStringLiteral("In %1, %2.").arg(m_file.where(node), what));
+    }
+
+    QString elementName(const pugi::xml_node& node) const
+    {
+        return QStringLiteral("<%1>").arg(xml::toQString(node.name()));
+    }
+
+    QString text(const pugi::xml_node& node, const char* attr) const
+    {
+        const std::optional<QString> value = xml::attributeText(node, attr);
+        if (!value)
+            refuse(
+                node,
+                QStringLiteral("the element %1 has no attribute \"%2\"").arg(elementName(node), QLatin1String(attr)));
+        return *value;
+    }
+
+    std::int64_t int64(const pugi::xml_node& node, const char* attr) const
+    {
+        const QString value = text(node, attr);
+        const std::optional<std::int64_t> number = parseInt64(value);
+        if (!number)
+            refuse(node, QStringLiteral("the attribute \"%1\" of the element %2 is %3, which is not an integer")
+                             .arg(QLatin1String(attr), elementName(node), shown(value)));
+        return *number;
+    }
+
+    std::uint32_t u32(const pugi::xml_node& node, const char* attr) const { return low32(int64(node, attr)); }
+
+    std::uint8_t u8(const pugi::xml_node& node, const char* attr) const { return low8(u32(node, attr)); }
+
+    TEnOcean_ID_Info readDevice(const pugi::xml_node& node) const
+    {
+        TEnOcean_ID_Info device;
+        // Keeping the low 32 bits of a larger number would quietly address another device.
+        const std::int64_t id = int64(node, "Id");
+        if (id < 0 || id > MaxDeviceId)
+            refuse(node, QStringLiteral("the attribute \"Id\" of the element %1 is %2, which is not a device ID "
+                                        "(0 to 4294967295)")
+                             .arg(elementName(node), shown(text(node, "Id"))));
+        device.Id = low32(id);
+        device.SecurityOption = u32(node, "Secure_Type");
+        readSecurity(node, device);
+        if (const pugi::xml_node list = xml::firstChildElement(node, "UnidirectionalList")) {
+            for (const pugi::xml_node& profile : list.children()) {
+                if (profile.type() == pugi::node_element)
+                    device.UniEepTable.push_back(readProfile(profile));
+            }
+        }
+        return device;
+    }
+
+    void readSecurity(const pugi::xml_node& node, TEnOcean_ID_Info& device) const
+    {
+        TEnOcean_Security_Info& sec = device.Security_Info;
+        if (device.SecurityOption == 0)
+            return;
+        if (device.SecurityOption == 1) {
+            sec.PreSharedKey = text(node, "Key");
+            return;
+        }
+        sec.PrivateKey = text(node, "Key");
+        if (text(node, "RollCode").isEmpty())
+            refuse(node, QStringLiteral("the attribute \"RollCode\" of the element %1 is empty; a device with secure "
+                                        "type %2 needs its rolling code")
+                             .arg(elementName(node))
+                             .arg(device.SecurityOption));
+        sec.RollingCode = u32(node, "RollCode");
+        sec.RLCAlgorithm = u8(node, "RollCodeAlg");
+        sec.RLCTx = u8(node, "RollCodeTx");
+        sec.MACAlgorithm = u8(node, "CMACAlg");
+        sec.DataEncryption = Map_Data_Encryption(u32(node, "DataCript"));
+        sec.SenderIsPTM = u8(node, "PTM");
+    }
+
+    TEnOcean_Eep_Info readProfile(const pugi::xml_node& node) const
+    {
+        TEnOcean_Eep_Info eep;
+        eep.Rorg = u32(node, "RorgNum");
+        const auto rorg = static_cast<std::int32_t>(eep.Rorg);
+        const auto func = static_cast<std::int32_t>(u32(node, "FuncNum"));
+        const auto type = static_cast<std::int32_t>(u32(node, "TypeNum"));
+        const pugi::xml_node variables = xml::firstChildElement(node, "VariablesList");
+        if (!variables)
+            refuse(node, QStringLiteral("the element %1 has no child element <VariablesList>").arg(elementName(node)));
+        for (const pugi::xml_node& var : variables.children()) {
+            if (var.type() == pugi::node_element)
+                addVariable(eep, rorg, func, type, var);
+        }
+        return eep;
+    }
+
+    void addVariable(TEnOcean_Eep_Info& eep, std::int32_t rorg, std::int32_t func, std::int32_t type,
+                     const pugi::xml_node& node) const
+    {
+        // A case index that is no number reads as the first case; only its absence is refused.
+        const std::int32_t caseIndex = strToIntDef(text(node, "CaseInd"), 0);
+        TEnOcean_Var_Info var;
+        var.BitSize = u32(node, "BitSize");
+        var.BitOffset = u32(node, "BitOffs");
+        var.Position = u32(node, "Position");
+        var.Size = u32(node, "BitStart");
+
+        // A variable whose case the catalog does not know has nothing the gateway could match.
+        const std::optional<CaseIdent> ident = m_lookup ? m_lookup(rorg, func, type, caseIndex) : std::nullopt;
+        if (!ident)
+            return;
+        for (TEnOcean_Case_Info& c : eep.CaseTable) {
+            if (c.InCaseIdSize == ident->size && c.InCaseIdOffset == ident->offset && c.InCase == ident->id) {
+                c.InVarTable.push_back(var);
+                return;
+            }
+        }
+        TEnOcean_Case_Info& c = eep.CaseTable.emplace_back();
+        c.InCaseIdSize = ident->size;
+        c.InCaseIdOffset = ident->offset;
+        c.InCase = ident->id;
+        c.InVarTable.push_back(var);
+    }
+
+    const ProjectXml& m_file;
+    const CaseLookup& m_lookup;
+};
+
+void EnOceanSection::Read_EnOcean_Tables(const QString& enOceanPath, std::uint32_t base)
+{
+    m_devices.clear();
+    ProjectXml file;
+    if (file.load(enOceanPath)) {
+        const pugi::xml_node root = xml::topLevelElement(file.doc, "EnOcean");
+        if (const pugi::xml_node list = root ? xml::firstChildElement(root, "DevicesList") : pugi::xml_node())
+            Reader(file, m_lookup).readDevices(list, m_devices);
+    }
+    const std::size_t size = byteSize();
+    if (size > Capacity)
+        throw CompileError(QStringLiteral("The devices of the file \"%1\" need an EnOcean section of %2 bytes; the "
+                                          "gateway holds at most %3. Remove devices, profiles or variables.")
+                               .arg(file.path)
+                               .arg(size)
+                               .arg(Capacity));
+    assignAddresses(base);
+}
+
+} // namespace tessel

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "image/CaseLookup.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+namespace tessel {
+
+class TCatalog_EnOcean;
+
+// Turns a configuration's ParGen.xml and EnOcean.xml into the two images the gateway runs on,
+// bank1.bin (parameter record) and bank2.bin (EnOcean section). Everything a compile builds
+// lives in this object, so one compile can never see another's tables.
+class ImageCompiler
+{
+public:
+    explicit ImageCompiler(CaseLookup lookup);
+    explicit ImageCompiler(const TCatalog_EnOcean& catalog);
+
+    // Builds both images from the project files (a missing file gives its defaults). Throws
+    // CompileError on doubtful input; the images of an earlier compile are then dropped.
+    void Compile_Bin(const QString& parGenPath, const QString& enOceanPath);
+
+    // Writes bank1.bin and bank2.bin into binFolder, created when missing. Both files are
+    // replaced or neither is: a failure throws FileError and leaves the previous pair as it was.
+    void Save_Bin(const QString& binFolder) const;
+
+    bool isCompiled() const { return m_compiled; }
+    const QByteArray& bank1() const { return m_bank1; }
+    const QByteArray& bank2() const { return m_bank2; }
+
+private:
+    CaseLookup m_lookup;
+    QByteArray m_bank1;
+    QByteArray m_bank2;
+    bool m_compiled = false;
+};
+
+// Replaces firstPath and secondPath together: both new files are written in full before either
+// replaces its predecessor, and when the second cannot take its place the first is put back.
+// Throws FileError with the reason. beforeSecondCommit lets tests fail the last step.
+void writeFilePair(const QString& firstPath, const QByteArray& first, const QString& secondPath,
+                   const QByteArray& second, const std::function<void()>& beforeSecondCommit = {});
+
+// What step 4 and `tessel-cli compile` do: compile the two project files with the catalog and
+// write both images into binFolder. Returns an empty text on success, otherwise the one-line
+// reason for the user; then no image file was written or replaced.
+QString compileConfiguration(const QString& parGenPath, const QString& enOceanPath, const CaseLookup& lookup,
+                             const QString& binFolder);
+QString compileConfiguration(const QString& parGenPath, const QString& enOceanPath, const TCatalog_EnOcean& catalog,
+                             const QString& binFolder);
+
+} // namespace tessel
