@@ -135,52 +135,51 @@ TEST_F(ParamRecordTest, EachKeyConvertsOnItsOwn)
         return fullParGen("100", "1", "1", "502")
             .replace(element("Modbus_TCP_Slave_IP1", "192"), element("Modbus_TCP_Slave_IP1", v));
     };
-};
-const std::vector<KeyCase> cases = {
-    // Only the low 8 bits of an address byte are stored, only the low 16 of the port.
-    {withIp1("300"), 0x028, {44, 168, 2, 100}},
-    {withIp1("-1"), 0x028, {255, 168, 2, 100}},
-    {withIp1("0x0C"), 0x028, {12, 168, 2, 100}},
-    {withIp1(" 12"), 0x028, {12, 168, 2, 100}},
-    // A text the conversion rejects gives that key's default, here 192 for the first byte.
-    {withIp1("12 "), 0x028, {192, 168, 2, 100}},
-    {withIp1(""), 0x028, {192, 168, 2, 100}},
-    {fullParGen("100", "1", "1", "70000"), 0x036, {0x70, 0x11, 0x70, 0x11}},
-    {fullParGen("100", "1", "1", "abc"), 0x036, {0xF6, 0x01, 0xF6, 0x01}},
-    {fullParGen("100", "1", "1", "502")
-         .replace(element("Modbus_TCP_Slave_SM2", "255"), element("Modbus_TCP_Slave_SM2", "abc")),
-     0x028,
-     {192, 168, 2, 100, 255, 255, 255, 0, 192, 168, 2, 1}},
-    // An element that holds mark-up cannot be read and gives its default.
-    {fullParGen("<b>7</b>", "1", "1", "502"), 0x028, {192, 168, 2, 5}},
-    // The gateway counts only when enabled by exactly "1".
-    {fullParGen("100", "1", "0", "502"), 0x030, {255, 255, 255, 255}},
-    {fullParGen("100", "1", " 1", "502"), 0x030, {255, 255, 255, 255}},
-    {fullParGen("100", "1", "true", "502"), 0x030, {255, 255, 255, 255}},
-    {fullParGen("100", "1", "", "502"), 0x030, {255, 255, 255, 255}},
-    {fullParGen("100", "999", "1", "502"), 0x030, {192, 168, 2, 0xE7}},
-    // Missing gateway bytes fall back to 192.168.0.1 and are then stored when enabled.
-    {parGen(element("Modbus_TCP_Slave_EN_GAT", "1")), 0x030, {192, 168, 0, 1}},
-    // The root's name is not examined and the children's order does not matter.
-    {QStringLiteral("<Other>%1%2</Other>")
-         .arg(element("Modbus_TCP_Slave_Port", "503"), element("Modbus_TCP_Slave_IP4", "9")),
-     0x028,
-     {192, 168, 0, 9, 255, 255, 255, 0, 255, 255, 255, 255, 0x10, 0x27, 0xF7, 0x01, 0xF7, 0x01}},
-    // A declaration is not a node; the root still comes first.
-    {QStringLiteral("<?xml version=\"1.0\"?>\n") + parGen(element("Modbus_TCP_Slave_IP4", "9")),
-     0x028,
-     {192, 168, 0, 9}},
-    // A comment before the root is taken as the root: every key falls back to its default.
-    {QStringLiteral("<!--x-->") + fullParGen("100", "1", "1", "503"),
-     0x028,
-     {192, 168, 0, 5, 255, 255, 255, 0, 255, 255, 255, 255, 0x10, 0x27, 0xF6, 0x01, 0xF6, 0x01}},
-};
-for (const KeyCase& c : cases) {
-    SCOPED_TRACE(c.text.toStdString());
-    const QByteArray rec = compile(c.text);
-    expectFixedPart(rec);
-    EXPECT_EQ(bytesAt(rec, c.offset, static_cast<int>(c.expected.size())), c.expected);
-}
+    const std::vector<KeyCase> cases = {
+        // Only the low 8 bits of an address byte are stored, only the low 16 of the port.
+        {withIp1("300"), 0x028, {44, 168, 2, 100}},
+        {withIp1("-1"), 0x028, {255, 168, 2, 100}},
+        {withIp1("0x0C"), 0x028, {12, 168, 2, 100}},
+        {withIp1(" 12"), 0x028, {12, 168, 2, 100}},
+        // A text the conversion rejects gives that key's default, here 192 for the first byte.
+        {withIp1("12 "), 0x028, {192, 168, 2, 100}},
+        {withIp1(""), 0x028, {192, 168, 2, 100}},
+        {fullParGen("100", "1", "1", "70000"), 0x036, {0x70, 0x11, 0x70, 0x11}},
+        {fullParGen("100", "1", "1", "abc"), 0x036, {0xF6, 0x01, 0xF6, 0x01}},
+        {fullParGen("100", "1", "1", "502")
+             .replace(element("Modbus_TCP_Slave_SM2", "255"), element("Modbus_TCP_Slave_SM2", "abc")),
+         0x028,
+         {192, 168, 2, 100, 255, 255, 255, 0, 192, 168, 2, 1}},
+        // An element that holds mark-up cannot be read and gives its default.
+        {fullParGen("<b>7</b>", "1", "1", "502"), 0x028, {192, 168, 2, 5}},
+        // The gateway counts only when enabled by exactly "1".
+        {fullParGen("100", "1", "0", "502"), 0x030, {255, 255, 255, 255}},
+        {fullParGen("100", "1", " 1", "502"), 0x030, {255, 255, 255, 255}},
+        {fullParGen("100", "1", "true", "502"), 0x030, {255, 255, 255, 255}},
+        {fullParGen("100", "1", "", "502"), 0x030, {255, 255, 255, 255}},
+        {fullParGen("100", "999", "1", "502"), 0x030, {192, 168, 2, 0xE7}},
+        // Missing gateway bytes fall back to 192.168.0.1 and are then stored when enabled.
+        {parGen(element("Modbus_TCP_Slave_EN_GAT", "1")), 0x030, {192, 168, 0, 1}},
+        // The root's name is not examined and the children's order does not matter.
+        {QStringLiteral("<Other>%1%2</Other>")
+             .arg(element("Modbus_TCP_Slave_Port", "503"), element("Modbus_TCP_Slave_IP4", "9")),
+         0x028,
+         {192, 168, 0, 9, 255, 255, 255, 0, 255, 255, 255, 255, 0x10, 0x27, 0xF7, 0x01, 0xF7, 0x01}},
+        // A declaration is not a node; the root still comes first.
+        {QStringLiteral("<?xml version=\"1.0\"?>\n") + parGen(element("Modbus_TCP_Slave_IP4", "9")),
+         0x028,
+         {192, 168, 0, 9}},
+        // A comment before the root is taken as the root: every key falls back to its default.
+        {QStringLiteral("<!--x-->") + fullParGen("100", "1", "1", "503"),
+         0x028,
+         {192, 168, 0, 5, 255, 255, 255, 0, 255, 255, 255, 255, 0x10, 0x27, 0xF6, 0x01, 0xF6, 0x01}},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const QByteArray rec = compile(c.text);
+        expectFixedPart(rec);
+        EXPECT_EQ(bytesAt(rec, c.offset, static_cast<int>(c.expected.size())), c.expected);
+    }
 }
 
 TEST_F(ParamRecordTest, AFileThatIsNotWellFormedStopsTheCompileNamingFileAndLine)
