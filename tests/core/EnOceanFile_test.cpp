@@ -1,0 +1,411 @@
+#include "enocean/TEnOcean_Model.h"
+
+#include "QtPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tessel {
+namespace {
+
+using Fault = EnOceanLoadReport::Fault;
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(data);
+}
+
+QString fixture(const char* name)
+{
+    return QStringLiteral(TESSEL_FIXTURES "/enocean/") + QString::fromLatin1(name);
+}
+
+// A readable dump of everything the model holds, so a failed comparison shows what differs.
+std::string describe(const TDeviceList& devices)
+{
+    QString s;
+    const auto entries = [&s](const char* list, const TRorFunTypList& items) {
+        for (const auto& e : items) {
+            s += QStringLiteral("  %1 %2/%3/%4\n")
+                     .arg(QString::fromLatin1(list))
+                     .arg(e->RorgNum)
+                     .arg(e->FuncNum)
+                     .arg(e->TypeNum);
+            for (const auto& v : e->VariableList)
+                s += QStringLiteral("    case %1 [%2] offs %3 size %4 pos %5 bit %6\n")
+                         .arg(v->CaseIndex)
+                         .arg(v->Data)
+                         .arg(v->BitOffs)
+                         .arg(v->BitSize)
+                         .arg(v->Position)
+                         .arg(v->BitStart);
+        }
+    };
+    for (const auto& d : devices) {
+        s += QStringLiteral("device [%1] %2 [%3] [%4] %5 %6 %7 %8 %9\n")
+                 .arg(d->Id)
+                 .arg(d->Secure_Type)
+                 .arg(d->Key, d->RollCode)
+                 .arg(d->RollCodeAlg)
+                 .arg(d->RollCodeTx)
+                 .arg(d->CMACAlg)
+                 .arg(d->DataCript)
+                 .arg(d->PTM);
+        entries("uni", d->UnidirectionalList);
+        entries("sack", d->SmartACKList);
+    }
+    return s.toStdString();
+}
+
+TRorFunTyp& addEntry(TRorFunTypList& list, int rorg, int func, int type)
+{
+    auto entry = std::make_unique<TRorFunTyp>();
+    entry->RorgNum = rorg;
+    entry->FuncNum = func;
+    entry->TypeNum = type;
+    list.push_back(std::move(entry));
+    return *list.back();
+}
+
+void addVariable(TRorFunTyp& entry, int caseIndex, const QString& data, int offs, int size, int pos, int bit)
+{
+    entry.VariableList.push_back(std::make_unique<TVarEnOcean>(TVarEnOcean{data, offs, size, pos, bit, caseIndex}));
+}
+
+// The model that full_model.xml holds: both lists, escaped and non-ASCII texts, a hexadecimal ID,
+// negative and extreme numbers, values kept for security levels not chosen, two equal IDs.
+TDeviceList fullModel()
+{
+    TDeviceList devices;
+    auto d1 = std::make_unique<TDevice_EnOcean>();
+    d1->Id = QStringLiteral("0x0180A5F2");
+    d1->Secure_Type = 2;
+    d1->Key = QStringLiteral("K&<\"1");
+    d1->RollCode = QStringLiteral("00FF");
+    d1->RollCodeAlg = 1;
+    d1->RollCodeTx = 1;
+    d1->CMACAlg = 2;
+    d1->DataCript = 1;
+    d1->PTM = 1;
+    TRorFunTyp& a5 = addEntry(d1->UnidirectionalList, 0xA5, 2, 5);
+    addVariable(a5, 0, QStringLiteral("TMP"), 16, 8, 10, 0);
+    addVariable(a5, -1, QStringLiteral("HUM"), 8, 8, -3, 7);
+    addEntry(d1->UnidirectionalList, 0xF6, 2, 1);
+    TRorFunTyp& sack = addEntry(d1->SmartACKList, 0xA5, 0x10, 3);
+    addVariable(sack, 2, QStringLiteral("Temp\u00e9rature"), 0, 10, 2147483647, 3);
+    devices.push_back(std::move(d1));
+
+    auto d2 = std::make_unique<TDevice_EnOcean>();
+    d2->Id = QStringLiteral("4294967296");
+    d2->Key = QStringLiteral("kept while unsecure");
+    devices.push_back(std::move(d2));
+
+    auto d3 = std::make_unique<TDevice_EnOcean>();
+    d3->Id = QStringLiteral("4294967296");
+    d3->Secure_Type = 1;
+    TRorFunTyp& d2e = addEntry(d3->UnidirectionalList, 0xD2, 1, 0);
+    addVariable(d2e, 1, QString(), -2147483647 - 1, 0, 0, 0);
+    devices.push_back(std::move(d3));
+    return devices;
+}
+
+TEST(EnOceanFileWrite, WritesTheExactShape)
+{
+    TDeviceList bare;
+    bare.push_back(std::make_unique<TDevice_EnOcean>());
+    const struct
+    {
+        const char* fixture;
+        TDeviceList devices;
+    } cases[] = {{"empty_model.xml", {}}, {"bare_device.xml", std::move(bare)}, {"full_model.xml", fullModel()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const QByteArray expected = readBytes(fixture(c.fixture));
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_EQ(enOceanDocument(c.devices).toStdString(), expected.toStdString());
+    }
+}
+
+TEST(EnOceanFileWrite, RoundTripKeepsEverything)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("EnOcean.xml"));
+    TEnOcean_Model written;
+    written.DevList = fullModel();
+    ASSERT_EQ(written.Save_Configuration(path), QString());
+
+    TEnOcean_Model read;
+    const EnOceanLoadReport report = read.Load_Configuration(path);
+    EXPECT_TRUE(report.complete());
+    EXPECT_EQ(report.fault, Fault::None);
+    EXPECT_EQ(report.devicesRead, 3);
+    EXPECT_EQ(describe(read.DevList), describe(fullModel()));
+    EXPECT_EQ(read.Save_Configuration(path), QString());
+    EXPECT_EQ(readBytes(path), readBytes(fixture("full_model.xml")));
+    EXPECT_FALSE(QFile::exists(TEnOcean_Model::backupPathFor(path)));
+}
+
+TEST(EnOceanFileWrite, TextsWithLineBreaksAndAllReservedCharactersSurvive)
+{
+    TDeviceList devices;
+    devices.push_back(std::make_unique<TDevice_EnOcean>());
+    devices[0]->Id = QStringLiteral(" 0x1F");
+    devices[0]->Key = QStringLiteral("a\tb\nc\r'\"<>&]]>");
+    devices[0]->RollCode = QStringLiteral("  ");
+    addVariable(addEntry(devices[0]->UnidirectionalList, 1, 2, 3), 0, QStringLiteral("x\ny"), 0, 0, 0, 0);
+    TDeviceList read;
+    EXPECT_TRUE(readEnOceanDocument(enOceanDocument(devices), read).complete());
+    EXPECT_EQ(describe(read), describe(devices));
+}
+
+TEST(EnOceanFileRead, FollowsTheLenientReadingRules)
+{
+    // Devices and entries are taken whatever their element names; comments, text and the Remote
+    // list are passed over; missing texts read as empty; missing lists stay empty.
+    const QByteArray data = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!-- leading comment -->
+<EnOcean>
+  <Other/>
+  <DevicesList>
+    <!-- a comment among the devices -->
+    <Sensor Secure_Type="+1" RollCodeAlg=" 2" RollCodeTx="-0" CMACAlg="0" DataCript="0x2" PTM="1">
+      <Remote><RorgFuncType RorgNum="x"/></Remote>
+      <UnidirectionalList>
+        stray text
+        <Profile RorgNum="165" FuncNum="2" TypeNum="5">
+          <Other/>
+          <VariablesList><V CaseInd="3" BitOffs="1" BitSize="2" Position="3" BitStart="4"/></VariablesList>
+          <VariablesList><Variable CaseInd="9" Data="ignored" BitOffs="1" BitSize="2" Position="3" BitStart="4"/></VariablesList>
+        </Profile>
+      </UnidirectionalList>
+      <UnidirectionalList><RorgFuncType RorgNum="bad"/></UnidirectionalList>
+    </Sensor>
+    <Device Id="7" Key="k" RollCode="r" Secure_Type="0" RollCodeAlg="0" RollCodeTx="0" CMACAlg="0" DataCript="0" PTM="0"/>
+  </DevicesList>
+  <DevicesList><Device/></DevicesList>
+</EnOcean>
+<!--SW_VERSION = 1.000-->
+)";
+    TDeviceList devices;
+    const EnOceanLoadReport report = readEnOceanDocument(data, devices);
+    EXPECT_TRUE(report.complete()) << report.text().toStdString();
+    EXPECT_EQ(report.devicesRead, 2);
+    EXPECT_EQ(describe(devices), "device [] 1 [] [] 2 0 0 2 1\n"
+                                 "  uni 165/2/5\n"
+                                 "    case 3 [] offs 1 size 2 pos 3 bit 4\n"
+                                 "device [7] 0 [k] [r] 0 0 0 0 0\n");
+}
+
+TEST(EnOceanFileRead, LoadingAppendsToTheList)
+{
+    TEnOcean_Model model;
+    model.DevList.push_back(std::make_unique<TDevice_EnOcean>());
+    EXPECT_TRUE(model.Load_Configuration(fixture("bare_device.xml")).complete());
+    EXPECT_EQ(model.DevList.size(), 2U);
+    model.Cancel_Devices_List();
+    EXPECT_TRUE(model.DevList.empty());
+}
+
+struct StopCase
+{
+    const char* name;
+    const char* xml;
+    Fault fault;
+    int devicesRead;
+    const char* element;
+    const char* attribute;
+    int line;
+};
+
+void PrintTo(const StopCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+constexpr const char* GoodDevice =
+    R"(<Device Id="1" Key="" RollCode="" Secure_Type="0" RollCodeAlg="0" RollCodeTx="0" CMACAlg="0" DataCript="0" PTM="0"/>)";
+
+class ReadingStops : public ::testing::TestWithParam<StopCase>
+{
+};
+
+TEST_P(ReadingStops, KeepsEarlierDevicesAndSaysWhereAndWhy)
+{
+    const StopCase& c = GetParam();
+    const QByteArray data = QByteArray(c.xml).replace("GOOD", GoodDevice);
+    TDeviceList devices;
+    const EnOceanLoadReport report = readEnOceanDocument(data, devices, QStringLiteral("/x/EnOcean.xml"));
+    EXPECT_FALSE(report.complete());
+    EXPECT_EQ(report.fault, c.fault);
+    EXPECT_EQ(report.devicesRead, c.devicesRead);
+    EXPECT_EQ(devices.size(), static_cast<std::size_t>(c.devicesRead));
+    EXPECT_EQ(report.element, QString::fromLatin1(c.element));
+    EXPECT_EQ(report.attribute, QString::fromLatin1(c.attribute));
+    EXPECT_EQ(report.line, c.line);
+    EXPECT_FALSE(report.reason.isEmpty());
+    const QString text = report.text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("EnOcean.xml was not read to its end"))) << text.toStdString();
+    if (c.line > 0) {
+        EXPECT_TRUE(text.contains(QStringLiteral("line %1").arg(c.line))) << text.toStdString();
+    }
+    if (*c.attribute) {
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.attribute))) << text.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EnOceanFileRead, ReadingStops,
+    ::testing::Values(
+        StopCase{"SecondDeviceWithoutPtm",
+                 "<EnOcean><DevicesList>\nGOOD\n<Device Id=\"2\" Secure_Type=\"0\" RollCodeAlg=\"0\" RollCodeTx=\"0\" "
+                 "CMACAlg=\"0\" DataCript=\"0\">\n</Device>\nGOOD\n</DevicesList></EnOcean>",
+                 Fault::MissingAttribute, 1, "Device", "PTM", 3},
+        StopCase{"NonNumericVariableAttribute",
+                 "<EnOcean><DevicesList>GOOD\n<Device Secure_Type=\"0\" RollCodeAlg=\"0\" RollCodeTx=\"0\" "
+                 "CMACAlg=\"0\" DataCript=\"0\" PTM=\"0\"><SmartACKList><RorgFuncType RorgNum=\"1\" FuncNum=\"1\" "
+                 "TypeNum=\"1\"><VariablesList>\n\n<Variable CaseInd=\"0\" BitOffs=\"0\" BitSize=\"1 \" Position=\"0\" "
+                 "BitStart=\"0\"/></VariablesList></RorgFuncType></SmartACKList></Device></DevicesList></EnOcean>",
+                 Fault::NotAnInteger, 1, "Variable", "BitSize", 4},
+        StopCase{"OutOfRangeProfileNumber",
+                 "<EnOcean><DevicesList>\n<Device Secure_Type=\"0\" RollCodeAlg=\"0\" RollCodeTx=\"0\" CMACAlg=\"0\" "
+                 "DataCript=\"0\" PTM=\"0\"><UnidirectionalList>\n<Eep RorgNum=\"165\" FuncNum=\"2147483648\" "
+                 "TypeNum=\"1\"/></UnidirectionalList></Device></DevicesList></EnOcean>",
+                 Fault::NotAnInteger, 0, "Eep", "FuncNum", 3},
+        StopCase{"ProfileWithoutVariablesList",
+                 "<EnOcean><DevicesList>GOOD\nGOOD\n<Device Secure_Type=\"0\" RollCodeAlg=\"0\" RollCodeTx=\"0\" "
+                 "CMACAlg=\"0\" DataCript=\"0\" PTM=\"0\"><UnidirectionalList>\n<RorgFuncType RorgNum=\"1\" "
+                 "FuncNum=\"1\" TypeNum=\"1\"><Variables/></RorgFuncType></UnidirectionalList></Device>"
+                 "</DevicesList></EnOcean>",
+                 Fault::NoVariablesList, 2, "RorgFuncType", "", 4},
+        StopCase{"NotWellFormed", "<EnOcean><DevicesList>GOOD\n\n</Devices></EnOcean>", Fault::NotWellFormed, 0, "", "",
+                 3},
+        StopCase{"EmptyFile", "", Fault::NotWellFormed, 0, "", "", 1},
+        StopCase{"NoEnOceanRoot", "<!--SW_VERSION = 1.000-->\n<Enocean><DevicesList>GOOD</DevicesList></Enocean>",
+                 Fault::NoRoot, 0, "", "", 0},
+        StopCase{"NoDevicesList", "\n<EnOcean><Devices>GOOD</Devices></EnOcean>", Fault::NoDevicesList, 0, "EnOcean",
+                 "", 2}),
+    [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+
+class EnOceanBackup : public ::testing::Test
+{
+protected:
+    QString path() const { return dir.filePath(QStringLiteral("EnOcean.xml")); }
+    QString bak() const { return dir.filePath(QStringLiteral("EnOcean.xml.bak")); }
+
+    QTemporaryDir dir;
+    const QByteArray cutShort = QByteArray("<EnOcean><DevicesList>") + GoodDevice + "<Device Id=\"2\"/>" + GoodDevice +
+                                "</DevicesList></EnOcean>";
+};
+
+TEST_F(EnOceanBackup, FirstSaveAfterAnIncompleteReadKeepsThePreviousFile)
+{
+    writeBytes(path(), cutShort);
+    TEnOcean_Model model;
+    const EnOceanLoadReport report = model.Load_Configuration(path());
+    ASSERT_FALSE(report.complete());
+    EXPECT_EQ(report.path, path());
+    ASSERT_EQ(model.DevList.size(), 1U);
+    EXPECT_EQ(model.pendingBackupPath(), bak());
+
+    ASSERT_EQ(model.Save_Configuration(path()), QString());
+    EXPECT_EQ(readBytes(bak()), cutShort);
+    EXPECT_EQ(readBytes(path()), enOceanDocument(model.DevList));
+    EXPECT_TRUE(model.pendingBackupPath().isEmpty());
+
+    // Later saves replace the file only: the backup still holds what the user lost.
+    model.DevList.clear();
+    ASSERT_EQ(model.Save_Configuration(path()), QString());
+    EXPECT_EQ(readBytes(bak()), cutShort);
+}
+
+TEST_F(EnOceanBackup, EveryKindOfIncompleteFileIsKept)
+{
+    const QByteArray files[] = {"<EnOcean><DevicesList>", "<Root/>", "<EnOcean/>", cutShort, ""};
+    for (const QByteArray& content : files) {
+        SCOPED_TRACE(content.toStdString());
+        QFile::remove(bak());
+        writeBytes(path(), content);
+        TEnOcean_Model model;
+        EXPECT_FALSE(model.Load_Configuration(path()).complete());
+        ASSERT_EQ(model.Save_Configuration(path()), QString());
+        EXPECT_EQ(readBytes(bak()), content);
+        EXPECT_TRUE(QFile::exists(bak()));
+    }
+}
+
+TEST_F(EnOceanBackup, NoBackupAfterACompleteReadOrWithoutAFile)
+{
+    TEnOcean_Model model;
+    const EnOceanLoadReport none = model.Load_Configuration(path());
+    EXPECT_EQ(none.fault, Fault::NoFile);
+    EXPECT_TRUE(none.complete());
+    EXPECT_TRUE(none.text().isEmpty());
+    ASSERT_EQ(model.Save_Configuration(path()), QString());
+    EXPECT_EQ(readBytes(path()), readBytes(fixture("empty_model.xml")));
+
+    EXPECT_TRUE(model.Load_Configuration(path()).complete());
+    ASSERT_EQ(model.Save_Configuration(path()), QString());
+    EXPECT_FALSE(QFile::exists(bak()));
+}
+
+TEST_F(EnOceanBackup, ACompleteReadingLaterCancelsTheBackup)
+{
+    writeBytes(path(), cutShort);
+    TEnOcean_Model model;
+    EXPECT_FALSE(model.Load_Configuration(path()).complete());
+    // The window was closed with Cancel and the file mended by hand before it opened again.
+    writeBytes(path(), readBytes(fixture("bare_device.xml")));
+    model.Cancel_Devices_List();
+    EXPECT_TRUE(model.Load_Configuration(path()).complete());
+    ASSERT_EQ(model.Save_Configuration(path()), QString());
+    EXPECT_FALSE(QFile::exists(bak()));
+}
+
+TEST_F(EnOceanBackup, AFailedBackupWritesNothing)
+{
+    writeBytes(path(), cutShort);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("EnOcean.xml.bak"))); // cannot be replaced by a file
+    TEnOcean_Model model;
+    EXPECT_FALSE(model.Load_Configuration(path()).complete());
+    const QString error = model.Save_Configuration(path());
+    EXPECT_TRUE(error.contains(QStringLiteral("EnOcean.xml.bak"))) << error.toStdString();
+    EXPECT_EQ(readBytes(path()), cutShort);
+    EXPECT_EQ(model.pendingBackupPath(), bak());
+}
+
+TEST(EnOceanFileSave, AFailedWriteIsReportedAndLeavesNoFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("missing/EnOcean.xml"));
+    TEnOcean_Model model;
+    model.DevList = fullModel();
+    EXPECT_FALSE(model.Save_Configuration(path).isEmpty());
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(EnOceanFileLoad, AFolderInPlaceOfTheFileIsReported)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("EnOcean.xml")));
+    TEnOcean_Model model;
+    const EnOceanLoadReport report = model.Load_Configuration(dir.filePath(QStringLiteral("EnOcean.xml")));
+    EXPECT_EQ(report.fault, Fault::Unreadable);
+    EXPECT_FALSE(report.complete());
+    EXPECT_FALSE(report.text().isEmpty());
+}
+
+} // namespace
+} // namespace tessel
