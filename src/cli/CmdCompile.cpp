@@ -1,0 +1,76 @@
+#include "CliCommand.h"
+
+#include "catalog/UEnOcean_Catalog.h"
+#include "image/USaveBincc.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace tessel::cli {
+namespace {
+
+int runCompile(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Compiles CONFIG_DIR/ParGen.xml and CONFIG_DIR/EnOcean.xml into bank1.bin and bank2.bin, as "
+                       "step 4 of the program does. On any refusal no image file is written or replaced."));
+    parser.addHelpOption();
+    const QCommandLineOption catalogOption(
+        QStringLiteral("catalog"), QStringLiteral("Catalog file (default: CAT_EnOcean/eep.xml in the program folder)."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption outOption(QStringLiteral("out"),
+                                       QStringLiteral("Folder for the two images (default: CONFIG_DIR/bin)."),
+                                       QStringLiteral("DIR"));
+    parser.addOption(catalogOption);
+    parser.addOption(outOption);
+    parser.addPositionalArgument(QStringLiteral("CONFIG_DIR"), QStringLiteral("Configuration folder."));
+    if (!parser.parse(arguments))
+        return usage(parser.errorText() + QStringLiteral("\n\n") + parser.helpText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        out(parser.helpText().toUtf8());
+        return ExitOk;
+    }
+    const QStringList folders = parser.positionalArguments();
+    if (folders.size() != 1)
+        return usage(parser.helpText());
+    const QDir config(folders.first());
+    if (!QFileInfo(folders.first()).isDir())
+        return fail(
+            QStringLiteral("configuration folder '%1' does not exist").arg(QDir::toNativeSeparators(folders.first())));
+
+    // Unlike the program, which runs on with whatever catalog it found, a compile without its catalog
+    // would silently drop every variable: refuse instead.
+    const QString catalogFile =
+        parser.isSet(catalogOption)
+            ? parser.value(catalogOption)
+            : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("CAT_EnOcean/eep.xml"));
+    TCatalog_EnOcean catalog;
+    QString loadError;
+    catalog.Read_Cat_EnOcean_XML(catalogFile, &loadError);
+    if (!loadError.isEmpty())
+        return fail(
+            QStringLiteral("catalog '%1' cannot be read: %2").arg(QDir::toNativeSeparators(catalogFile), loadError));
+
+    const QString binFolder =
+        parser.isSet(outOption) ? parser.value(outOption) : config.filePath(QStringLiteral("bin"));
+    const QString error = compileConfiguration(config.filePath(QStringLiteral("ParGen.xml")),
+                                               config.filePath(QStringLiteral("EnOcean.xml")), catalog, binFolder);
+    if (!error.isEmpty())
+        return fail(error);
+    const QDir bin(binFolder);
+    out(QStringLiteral("%1\n%2\n")
+            .arg(QDir::toNativeSeparators(bin.filePath(QStringLiteral("bank1.bin"))),
+                 QDir::toNativeSeparators(bin.filePath(QStringLiteral("bank2.bin"))))
+            .toUtf8());
+    return ExitOk;
+}
+
+const Registrar registrar(QStringLiteral("compile"),
+                          QStringLiteral("compile a configuration into bank1.bin and bank2.bin as step 4 does"),
+                          runCompile);
+
+} // namespace
+} // namespace tessel::cli

@@ -1,0 +1,161 @@
+#include "QtPrinters.h"
+
+#include "catalog/UEnOcean_Catalog.h"
+#include "image/USaveBincc.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tessel {
+namespace {
+
+struct CliRun
+{
+    int exitCode;
+    QByteArray out;
+    QByteArray err;
+};
+
+CliRun runCli(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral(TESSEL_CLI), args);
+    p.waitForFinished(30000);
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+const QString FixtureDir = QStringLiteral(TESSEL_FIXTURES "/image");
+const QString Catalog = FixtureDir + QStringLiteral("/eep.xml");
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(data);
+}
+
+std::uint32_t u32At(const QByteArray& b, int offset)
+{
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<std::uint8_t>(b.at(offset + i));
+    return v;
+}
+
+class CliCompile : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"ParGen.xml", "EnOcean.xml"})
+            ASSERT_TRUE(QFile::copy(FixtureDir + QStringLiteral("/plant/") + QLatin1String(name), conf(name)));
+    }
+    QString conf(const char* name) const { return m_dir.filePath(QLatin1String(name)); }
+    QString bank(const QString& folder, int n) const
+    {
+        return QDir(folder).filePath(QStringLiteral("bank%1.bin").arg(n));
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(CliCompile, WritesTheImagesThatStepFourWrites)
+{
+    const CliRun r = runCli({QStringLiteral("compile"), QStringLiteral("--catalog"), Catalog, m_dir.path()});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.isEmpty());
+
+    TCatalog_EnOcean catalog;
+    ASSERT_TRUE(catalog.Read_Cat_EnOcean_XML(Catalog));
+    ImageCompiler expected(catalog);
+    expected.Compile_Bin(conf("ParGen.xml"), conf("EnOcean.xml"));
+    const QString bin = conf("bin");
+    const QByteArray bank1 = readAll(bank(bin, 1));
+    const QByteArray bank2 = readAll(bank(bin, 2));
+    EXPECT_EQ(bank1, expected.bank1());
+    EXPECT_EQ(bank2, expected.bank2());
+    // 192.168.2.100 with gateway 192.168.2.1 on port 502, and one device whose two variables share a case.
+    ASSERT_EQ(bank1.size(), 2048);
+    EXPECT_EQ(u32At(bank1, 0x7FC), 3087u);
+    ASSERT_EQ(bank2.size(), 164);
+    EXPECT_EQ(u32At(bank2, 8), 0x1A2u);
+    EXPECT_EQ(u32At(bank2, 0x5C + 12), 2u);
+    EXPECT_TRUE(r.out.contains("bank2.bin"));
+}
+
+TEST_F(CliCompile, WritesIntoTheFolderGivenWithOut)
+{
+    QTemporaryDir outDir;
+    const QString out = outDir.filePath(QStringLiteral("images/today"));
+    const CliRun r = runCli(
+        {QStringLiteral("compile"), QStringLiteral("--catalog"), Catalog, QStringLiteral("--out"), out, m_dir.path()});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(readAll(bank(out, 1)).size(), 2048);
+    EXPECT_EQ(readAll(bank(out, 2)).size(), 164);
+    EXPECT_FALSE(QFileInfo::exists(conf("bin")));
+}
+
+TEST_F(CliCompile, UsesTheProgramFoldersCatalogByDefault)
+{
+    const CliRun r = runCli({QStringLiteral("compile"), m_dir.path()});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(readAll(bank(conf("bin"), 1)).size(), 2048);
+    EXPECT_GE(readAll(bank(conf("bin"), 2)).size(), 8 + 72 + 12);
+}
+
+TEST_F(CliCompile, ARefusalIsOneErrorLineAndLeavesThePreviousImages)
+{
+    const QString bin = conf("bin");
+    ASSERT_TRUE(QDir().mkpath(bin));
+    writeBytes(bank(bin, 1), "old one");
+    writeBytes(bank(bin, 2), "old two");
+    QByteArray xml = readAll(conf("EnOcean.xml"));
+    xml.replace("Id=\"0x1A2\"", "Id=\"4294967296\"");
+    writeBytes(conf("EnOcean.xml"), xml);
+
+    const CliRun r = runCli({QStringLiteral("compile"), QStringLiteral("--catalog"), Catalog, m_dir.path()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.startsWith("error: ")) << r.err.toStdString();
+    EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("line 3")) << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_EQ(readAll(bank(bin, 1)), "old one");
+    EXPECT_EQ(readAll(bank(bin, 2)), "old two");
+}
+
+TEST_F(CliCompile, ExitCodes)
+{
+    const auto run = [](const QStringList& args) { return runCli(QStringList{QStringLiteral("compile")} + args); };
+    const QString missing = m_dir.filePath(QStringLiteral("missing"));
+    const std::vector<std::pair<QStringList, int>> cases = {
+        {{}, 2},
+        {{m_dir.path(), m_dir.path()}, 2},
+        {{QStringLiteral("--bogus"), m_dir.path()}, 2},
+        {{QStringLiteral("--catalog")}, 2},
+        {{QStringLiteral("--catalog"), Catalog, missing}, 1},
+        {{QStringLiteral("--catalog"), missing, m_dir.path()}, 1},
+    };
+    for (const auto& [args, code] : cases) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        const CliRun r = run(args);
+        EXPECT_EQ(r.exitCode, code) << r.err.toStdString();
+        if (code == 1) {
+            EXPECT_TRUE(r.err.startsWith("error: ")) << r.err.toStdString();
+            EXPECT_EQ(r.err.count('\n'), 1);
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(conf("bin")));
+}
+
+} // namespace
+} // namespace tessel
