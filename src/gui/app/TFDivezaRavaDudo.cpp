@@ -5,6 +5,8 @@
 #include "catalog/UEnOcean_Catalog.h"
 #include "gui/app/TFNew_Project.h"
 #include "gui/app/TFOpenConf.h"
+#include "gui/update/BlockingRun.h"
+#include "gui/update/TFBoot.h"
 #include "gui/widgets/Look.h"
 #include "gui/widgets/Prompt.h"
 
@@ -171,6 +173,11 @@ void TFDivezaRavaDudo::createWindows()
 {
     FNew_Project = new TFNew_Project(m_values, this);
     FOpenConf = new TFOpenConf(m_values, this);
+    auto* boot = new TFBoot(m_values, this);
+    boot->startProgram = [this](const QString& program, const QString& parameters, bool hidden) {
+        return Start_Program(program, parameters, hidden);
+    };
+    FBoot = boot;
 }
 
 void TFDivezaRavaDudo::Set_Lang()
@@ -276,6 +283,11 @@ void TFDivezaRavaDudo::Open_Project()
 
 void TFDivezaRavaDudo::Update_Device()
 {
+}
+
+ProgramRun TFDivezaRavaDudo::Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo)
+{
+    return runProgramBlockingInput(NomeSW, Parameter, tipo);
 }
 
 void TFDivezaRavaDudo::updateTimerState()

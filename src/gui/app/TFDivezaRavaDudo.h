@@ -13,6 +13,10 @@ class QTimer;
 class QPushButton;
 class QDialog;
 
+namespace tessel {
+struct ProgramRun;
+}
+
 namespace tessel::gui {
 
 class FlatButton;
@@ -39,6 +43,9 @@ public:
     void Timer_UpdateTimer();
     // Writes the settings file; a failure is shown in an error box and gives false.
     bool Save_Setting();
+    // Runs a program and waits until it ends or 150 s pass; the windows repaint meanwhile but take
+    // no input. The update window runs the updater through it.
+    ProgramRun Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo);
 
     // Runs the version check; the options window issue plugs in the real one.
     std::function<bool()> versionCheck;

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "gui/widgets/LangWindow.h"
+#include "update/EchoClient.h"
+#include "update/StartProgram.h"
+#include "update/WaitClock.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+
+namespace tessel {
+struct AppValues;
+}
+
+namespace tessel::gui {
+
+class FlatButton;
+class TitlePanel;
+
+// Step 4's second half: checks that the device answers, writes the job file and runs the updater.
+class TFBoot : public QDialog, public LangWindow
+{
+    Q_OBJECT
+public:
+    // The network mode, the window's only one; step 4 sets it before showing the window.
+    static constexpr int NetworkMode = 1;
+
+    TFBoot(AppValues& values, QWidget* parent);
+    ~TFBoot() override;
+
+    void Set_Lang() override;
+    // Sets Form_Type; step 4 calls setMode(NetworkMode) and then exec().
+    void setMode(int mode) { Form_Type = mode; }
+
+    // Checks the boxes' address; true when the device counts as reachable. Sets ping_res.
+    bool Send_Ping();
+    // Writes the job file from the boxes, the option list and the read-back box; throws FileError.
+    void Compile_XML_Parameter_New_Boot();
+    void Btn_UpdateClick();
+
+    // The address as the four boxes hold it.
+    QString typedAddress() const;
+    // True while the reachability check runs.
+    bool isChecking() const { return m_checking; }
+
+    // Seams: the echo client and the clock of the check, and the program start (the main window
+    // hands in its Start_Program).
+    void setEchoClient(std::unique_ptr<EchoClient> client);
+    void setClock(std::unique_ptr<WaitClock> clock);
+    std::function<ProgramRun(const QString& program, const QString& parameters, bool hidden)> startProgram;
+
+    int Form_Type = 0;
+    // Outcome of the last echo request: 0 none reported, 1 answered, 2 not answered.
+    int ping_res = 0;
+
+    TitlePanel* P_Title;
+    QFrame* P_IP_Address;
+    QLabel* L_IP_Address;
+    QLineEdit* E_IP1;
+    QLineEdit* E_IP2;
+    QLineEdit* E_IP3;
+    QLineEdit* E_IP4;
+    QFrame* P_Options;
+    QLabel* L_Update_Option;
+    QComboBox* CB_Update_Options;
+    QCheckBox* CB_Update_Option_Read_Back;
+    QFrame* P_Button;
+    FlatButton* Btn_Cancel;
+    FlatButton* Btn_Update;
+
+public Q_SLOTS:
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormShow();
+    void layoutPanels();
+    void setChecking(bool checking);
+
+    AppValues& m_values;
+    std::unique_ptr<EchoClient> m_echoClient;
+    std::unique_ptr<WaitClock> m_clock;
+    QString m_lastPingError;
+    bool m_lastPingCannotResolve = false;
+    bool m_checking = false;
+};
+
+} // namespace tessel::gui
