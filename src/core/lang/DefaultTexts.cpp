@@ -219,6 +219,9 @@ constexpr BuiltInText Texts[] = {
     {1124, u"Bit Start"},
     {1126, u"Error!! No more space for EEP"},
     {1127, u"Error!! Variable already inserted in EEP"},
+    // OK with a choice the catalog cannot resolve: the profile part, then the variable part.
+    {1128, u"Error!! Select the Rorg, the Func and the Type of the EEP"},
+    {1129, u"Error!! Select the Case, the Variable and the Bit Start of the Variable"},
 
     // EnOcean access window. 1213 to 1221 label the rows of the property grid.
     {1200, u"EnOcean Set Access"},
@@ -249,6 +252,10 @@ constexpr BuiltInText Texts[] = {
     {1225, u"Do You really want to remove the selected variable?"},
     {1226, u"Do You really want to remove the variables for this EEP?"},
     {1231, u"Error!! Insert or select one EnOcean Device"},
+    // EnOcean.xml that cannot be written (%1 the file, %2 the reason), and one read only in part
+    // (%1 what was read and where it stopped, %2 the file that keeps the previous content).
+    {1240, u"Error!! The EnOcean Network could not be saved in %1: %2"},
+    {1241, u"Warning! %1 OK saves only the devices shown; the previous file is kept as %2."},
 };
 
 // A duplicated or misplaced index would silently overwrite or drop a text; catch it at compile time.
