@@ -1,0 +1,129 @@
+#include "CliCommand.h"
+
+#include "catalog/UEnOcean_Catalog.h"
+#include "common/AtomicFile.h"
+#include "image/USaveBincc.h"
+#include "lang/ULanguage.h"
+#include "update/IcmpEchoClient.h"
+#include "update/SendPing.h"
+#include "update/StartProgram.h"
+#include "update/UBoot.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace tessel::cli {
+namespace {
+
+int runUpdate(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Updates a device as step 4 of the program does: compiles CONFIG_DIR into CONFIG_DIR/bin, "
+                       "checks by ICMP echo that the device answers, writes Ethernet_Update.xml in the program "
+                       "folder and runs the program folder's Ethernet_Update.exe, waiting up to 150 s for it."));
+    parser.addHelpOption();
+    const QCommandLineOption addressOption(QStringLiteral("address"),
+                                           QStringLiteral("The device's current address, four numbers A.B.C.D."),
+                                           QStringLiteral("A.B.C.D"));
+    const QCommandLineOption optionOption(
+        QStringLiteral("option"),
+        QStringLiteral("What to transfer: 0 firmware and configuration, 1 firmware, 2 configuration."),
+        QStringLiteral("0|1|2"));
+    const QCommandLineOption noReadBackOption(QStringLiteral("no-read-back"),
+                                              QStringLiteral("Do not read the transferred files back."));
+    parser.addOption(addressOption);
+    parser.addOption(optionOption);
+    parser.addOption(noReadBackOption);
+    parser.addPositionalArgument(QStringLiteral("CONFIG_DIR"), QStringLiteral("Configuration folder."));
+    if (!parser.parse(arguments))
+        return usage(parser.errorText() + QStringLiteral("\n\n") + parser.helpText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        out(parser.helpText().toUtf8());
+        return ExitOk;
+    }
+    const QStringList folders = parser.positionalArguments();
+    if (folders.size() != 1 || !parser.isSet(addressOption) || !parser.isSet(optionOption))
+        return usage(parser.helpText());
+    const QString optionText = parser.value(optionOption);
+    const QStringList optionTexts{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
+    if (!optionTexts.contains(optionText))
+        return usage(QStringLiteral("--option must be 0, 1 or 2\n\n") + parser.helpText());
+    if (!QFileInfo(folders.first()).isDir())
+        return fail(
+            QStringLiteral("configuration folder '%1' does not exist").arg(QDir::toNativeSeparators(folders.first())));
+
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const QString configFolder = QDir::cleanPath(QFileInfo(folders.first()).absoluteFilePath());
+    const QDir config(configFolder);
+
+    // 1. The images, exactly as step 4 makes them; a refusal stops before anything else.
+    const QString catalogFile = QDir(programFolder).filePath(QStringLiteral("CAT_EnOcean/eep.xml"));
+    TCatalog_EnOcean catalog;
+    QString loadError;
+    catalog.Read_Cat_EnOcean_XML(catalogFile, &loadError);
+    if (!loadError.isEmpty())
+        return fail(
+            QStringLiteral("catalog '%1' cannot be read: %2").arg(QDir::toNativeSeparators(catalogFile), loadError));
+    const QString compileError = compileConfiguration(config.filePath(QStringLiteral("ParGen.xml")),
+                                                      config.filePath(QStringLiteral("EnOcean.xml")), catalog,
+                                                      config.filePath(QStringLiteral("bin")));
+    if (!compileError.isEmpty())
+        return fail(compileError);
+
+    // 2. The reachability check of the update window.
+    const LanguageTable lang;
+    const QString address = parser.value(addressOption);
+    IcmpEchoClient echo;
+    SteadyClock clock;
+    const PingOutcome ping = Send_Ping(echo, clock, address);
+    if (!ping.reachable) {
+        if (ping.pingRes == 2)
+            return fail(lang[936]);
+        return fail(ping.error.isEmpty() ? lang[937] : lang[937] + QStringLiteral(": ") + ping.error);
+    }
+
+    // 3. The job file beside the updater.
+    BootJob job;
+    job.ipAddress = address;
+    job.option = optionText.at(0).unicode() - u'0';
+    job.readBack = !parser.isSet(noReadBackOption);
+    job.masterFolder = QDir(programFolder).filePath(QStringLiteral("MASTER"));
+    job.configurationFolder = configFolder;
+    const QString jobFile = jobFilePath(programFolder);
+    try {
+        writeJobFile(jobFile, job);
+    } catch (const FileError& e) {
+        return fail(e.message());
+    }
+
+    // 4. The updater, waited for as the program waits for it.
+    const QString updater = updaterPath(programFolder);
+    const ProgramRun run = Start_Program(updater, QString(), false, clock);
+    switch (run.outcome) {
+    case ProgramRun::Outcome::NotStarted:
+        return fail(QStringLiteral("the updater %1 could not be started: %2").arg(updater, run.error));
+    case ProgramRun::Outcome::StillRunning:
+        return fail(QStringLiteral("the updater %1 is still running after %2 s; it goes on by itself")
+                        .arg(updater)
+                        .arg(ProgramTimeLimitMs / 1000));
+    case ProgramRun::Outcome::Ended:
+        break;
+    }
+    if (run.exitStatus < 0)
+        return fail(QStringLiteral("the updater %1 was ended by a signal").arg(updater));
+    if (run.exitStatus != 0)
+        return fail(QStringLiteral("the updater %1 ended with status %2").arg(updater).arg(run.exitStatus));
+    out((QDir::toNativeSeparators(jobFile) + QStringLiteral("\n")).toUtf8());
+    return ExitOk;
+}
+
+const Registrar
+    registrar(QStringLiteral("update"),
+              QStringLiteral("compile a configuration, check the device and run the updater as step 4 does"),
+              runUpdate);
+
+} // namespace
+} // namespace tessel::cli
