@@ -174,6 +174,12 @@ TEST_F(EnOceanSectionTest, ThingsTheCompilerDoesNotReadLeaveTheImageAlone)
              QStringLiteral("5"), unsecured(),
              profile(Vld, 1, 0,
                      QString(vars).replace(QStringLiteral("CaseInd=\"0\""), QStringLiteral("CaseInd=\"first\"")))))},
+        {"numbers written with many leading blanks",
+         enOceanXml(
+             device(QStringLiteral("5"), unsecured(),
+                    profile(Vld, 1, 0,
+                            QString(vars).replace(QStringLiteral("Position=\"3\""),
+                                                  QStringLiteral("Position=\"%1 3\"").arg(QString(40, u' '))))))},
         {"device elements of another name, security attributes of an unsecured device that are not numbers",
          enOceanXml(device(QStringLiteral("5"),
                            QStringLiteral("Secure_Type=\"0\" Key=\"k\" RollCode=\"zz\" RollCodeAlg=\"a\" "
@@ -341,6 +347,9 @@ TEST_F(EnOceanSectionTest, DoubtfulInputStopsTheCompileAndSaysWhere)
         {"variable Position not a number",
          withVariable(QString(var).replace(QStringLiteral("Position=\"3\""), QStringLiteral("Position=\"1.5\""))),
          {"line 7", "\"Position\"", "\"1.5\""}},
+        {"variable BitOffs with a digit that is not ASCII",
+         withVariable(QString(var).replace(QStringLiteral("BitOffs=\"17\""), QStringLiteral("BitOffs=\"1\u0667\""))),
+         {"line 7", "\"BitOffs\"", "not an integer"}},
         {"variable without CaseInd",
          withVariable(QString(var).replace(QStringLiteral("CaseInd=\"0\""), QString())),
          {"line 7", "no attribute \"CaseInd\""}},

@@ -5,6 +5,8 @@
 #include "image/CompileError.h"
 #include "image/ProjectXml.h"
 
+#include <array>
+
 namespace tessel {
 namespace {
 
@@ -74,12 +76,34 @@ private:
 
     std::int64_t int64(const pugi::xml_node& node, const char* attr) const
     {
-        const QString value = text(node, attr);
-        const std::optional<std::int64_t> number = parseInt64(value);
+        const std::optional<std::int64_t> number = parseAttribute<std::int64_t>(node, attr, parseInt64);
         if (!number)
             refuse(node, QStringLiteral("the attribute \"%1\" of the element %2 is %3, which is not an integer")
-                             .arg(QLatin1String(attr), elementName(node), shown(value)));
+                             .arg(QLatin1String(attr), elementName(node), shown(text(node, attr))));
         return *number;
+    }
+
+    // Integer attributes are read by the thousand in a full configuration: a short ASCII value is
+    // converted from a stack copy instead of a heap-allocated text. Other values take the long way,
+    // with the same result.
+    template <typename Int, typename Parse>
+    std::optional<Int> parseAttribute(const pugi::xml_node& node, const char* attr, Parse parse) const
+    {
+        const pugi::xml_attribute a = node.attribute(attr);
+        if (!a)
+            refuse(
+                node,
+                QStringLiteral("the element %1 has no attribute \"%2\"").arg(elementName(node), QLatin1String(attr)));
+        const char* value = a.value();
+        std::array<char16_t, 32> wide{};
+        std::size_t n = 0;
+        for (; value[n] != 0; ++n) {
+            const auto c = static_cast<unsigned char>(value[n]);
+            if (n == wide.size() || c >= 0x80)
+                return parse(QString::fromUtf8(value));
+            wide[n] = c;
+        }
+        return parse(QStringView(wide.data(), static_cast<qsizetype>(n)));
     }
 
     std::uint32_t u32(const pugi::xml_node& node, const char* attr) const { return low32(int64(node, attr)); }
@@ -151,7 +175,7 @@ private:
                      const pugi::xml_node& node) const
     {
         // A case index that is no number reads as the first case; only its absence is refused.
-        const std::int32_t caseIndex = strToIntDef(text(node, "CaseInd"), 0);
+        const std::int32_t caseIndex = parseAttribute<std::int32_t>(node, "CaseInd", parseInt32).value_or(0);
         TEnOcean_Var_Info var;
         var.BitSize = u32(node, "BitSize");
         var.BitOffset = u32(node, "BitOffs");
