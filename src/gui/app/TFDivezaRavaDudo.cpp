@@ -9,6 +9,7 @@
 #include "gui/update/TFBoot.h"
 #include "gui/widgets/Look.h"
 #include "gui/widgets/Prompt.h"
+#include "image/USaveBincc.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -283,6 +284,18 @@ void TFDivezaRavaDudo::Open_Project()
 
 void TFDivezaRavaDudo::Update_Device()
 {
+    // The images are rebuilt from the project files on every press; a refusal or a failed write
+    // keeps the update window closed, so the gateway is never updated with stale or doubtful images.
+    const QString error = compileConfiguration(m_values.parGenPath, m_values.enOceanPath, *m_values.catalog,
+                                               QDir(m_values.folderConf).filePath(QStringLiteral("bin")));
+    if (!error.isEmpty()) {
+        showError(this, error);
+        return;
+    }
+    if (auto* boot = qobject_cast<TFBoot*>(FBoot)) {
+        boot->setMode(TFBoot::NetworkMode);
+        boot->exec();
+    }
 }
 
 ProgramRun TFDivezaRavaDudo::Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo)
