@@ -19,7 +19,8 @@ int runLang(const QStringList& arguments)
     parser.addHelpOption();
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print the 2100 texts as a JSON array."));
     parser.addOption(json);
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Language file (.lng) to lay over the built-in texts."),
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("Language file (.lng) to lay over the built-in texts."),
                                  QStringLiteral("[FILE]"));
     if (!parser.parse(arguments))
         return usage(parser.errorText() + QStringLiteral("\n\n") + parser.helpText());
@@ -43,8 +44,10 @@ int runLang(const QStringList& arguments)
     return ExitOk;
 }
 
-const Registrar registrar(QStringLiteral("lang"), QStringLiteral("print the language table (built-in texts, optionally with a language file over them)"),
-                          runLang);
+const Registrar
+    registrar(QStringLiteral("lang"),
+              QStringLiteral("print the language table (built-in texts, optionally with a language file over them)"),
+              runLang);
 
 } // namespace
 } // namespace tessel::cli

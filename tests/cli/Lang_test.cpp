@@ -54,7 +54,8 @@ TEST(CliLang, LaysAFileOverTheBuiltInTexts)
 
 TEST(CliLang, ExitCodes)
 {
-    const CliRun missing = runCli({QStringLiteral("lang"), QStringLiteral("--json"), QStringLiteral("/nonexistent/x.lng")});
+    const CliRun missing =
+        runCli({QStringLiteral("lang"), QStringLiteral("--json"), QStringLiteral("/nonexistent/x.lng")});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.startsWith("error: "));
     EXPECT_TRUE(missing.out.isEmpty());

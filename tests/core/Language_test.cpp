@@ -42,18 +42,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LineCase{u"STR18 = Fehler", 18, u"Fehler"},
                       // The character before "=" is the separator, not part of the index.
                       LineCase{u"STR12=Info", 1, u"Info"}, LineCase{u"STR12=Info", 12, nullptr},
-                      LineCase{u"   \tSTR18 = indented", 18, u"indented"},
-                      LineCase{u"STR2100 = x", 2099, nullptr}, LineCase{u"STR-1 = x", 0, nullptr},
-                      LineCase{u"STR2099 = last", 2099, u"last"}, LineCase{u"STR0x10 = hex", 16, u"hex"},
-                      LineCase{u"STR9 = \u00b6None \u00b6", 9, u"None "}, LineCase{u"STR9 = None \u00b6", 9, u"None "},
-                      LineCase{u"STR9 = \u00b6  x\u00b6", 9, u"  x"},
+                      LineCase{u"   \tSTR18 = indented", 18, u"indented"}, LineCase{u"STR2100 = x", 2099, nullptr},
+                      LineCase{u"STR-1 = x", 0, nullptr}, LineCase{u"STR2099 = last", 2099, u"last"},
+                      LineCase{u"STR0x10 = hex", 16, u"hex"}, LineCase{u"STR9 = \u00b6None \u00b6", 9, u"None "},
+                      LineCase{u"STR9 = None \u00b6", 9, u"None "}, LineCase{u"STR9 = \u00b6  x\u00b6", 9, u"  x"},
                       LineCase{u"STR9 = text /#/ note for translators", 9, u"text"},
                       LineCase{u"STR9 = /#/ only a comment", 9, nullptr}, LineCase{u"STR9 =", 9, nullptr},
                       LineCase{u"STR9 =    ", 9, nullptr}, LineCase{u"STR9 = \u00b6\u00b6", 9, u""},
                       LineCase{u"str9 = x", 9, nullptr}, LineCase{u"STR9 x", 9, nullptr},
-                      LineCase{u"STRx9 = hex index", 9, u"hex index"}, LineCase{u"STRy9 = x", 9, nullptr}, LineCase{u"STR 9 = spaced", 9, u"spaced"},
-                      LineCase{u"STR9 = a = b", 9, u"a = b"}, LineCase{u"STR=", 0, nullptr},
-                      LineCase{u"STR5 = first\nSTR5 = second", 5, u"second"},
+                      LineCase{u"STRx9 = hex index", 9, u"hex index"}, LineCase{u"STRy9 = x", 9, nullptr},
+                      LineCase{u"STR 9 = spaced", 9, u"spaced"}, LineCase{u"STR9 = a = b", 9, u"a = b"},
+                      LineCase{u"STR=", 0, nullptr}, LineCase{u"STR5 = first\nSTR5 = second", 5, u"second"},
                       LineCase{u"STR5 = cr\rSTR6 = lf\nSTR7 = crlf\r\n", 6, u"lf"},
                       LineCase{u"STR5 = cr\rSTR6 = lf\nSTR7 = crlf\r\n", 7, u"crlf"},
                       LineCase{u"STR5 = cr\rSTR6 = lf\nSTR7 = crlf\r\n", 5, u"cr"}));
@@ -76,7 +75,8 @@ QByteArray encode(const QString& text, QStringConverter::Encoding encoding, bool
 TEST(LanguageFile, EveryEncodingGivesTheSameTexts)
 {
     QTemporaryDir dir;
-    const QString content = QStringLiteral("STR18 = Fehler \u00e4\u00f6\u00fc \u20ac\r\nSTR19 = \u00b6 Stra\u00dfe \u00b6\r\n");
+    const QString content =
+        QStringLiteral("STR18 = Fehler \u00e4\u00f6\u00fc \u20ac\r\nSTR19 = \u00b6 Stra\u00dfe \u00b6\r\n");
     struct Variant
     {
         const char* name;
@@ -93,7 +93,8 @@ TEST(LanguageFile, EveryEncodingGivesTheSameTexts)
     for (const Variant& v : variants) {
         SCOPED_TRACE(v.name);
         LanguageTable table;
-        ASSERT_TRUE(table.Read_Lang_File(writeFile(dir, QString::fromLatin1(v.name) + QStringLiteral(".lng"), v.bytes)));
+        ASSERT_TRUE(
+            table.Read_Lang_File(writeFile(dir, QString::fromLatin1(v.name) + QStringLiteral(".lng"), v.bytes)));
         EXPECT_EQ(table[18], QStringLiteral("Fehler \u00e4\u00f6\u00fc \u20ac"));
         EXPECT_EQ(table[19], QStringLiteral(" Stra\u00dfe "));
         EXPECT_EQ(table[9], English9);
@@ -107,8 +108,14 @@ TEST(LanguageFile, AnyBytesAreSafe)
     for (int i = 0; i < 4096; ++i)
         junk.append(static_cast<char>((i * 7919) % 256));
     junk.append("\nSTR18 = after junk\n");
-    const QByteArray variants[] = {junk, QByteArray("\xFF\xFE") + junk, QByteArray("\xFE\xFF") + junk,
-                                   QByteArray("\xEF\xBB\xBF") + junk, QByteArray("\xFF\xFE" "S", 3), QByteArray()};
+    const QByteArray variants[] = {junk,
+                                   QByteArray("\xFF\xFE") + junk,
+                                   QByteArray("\xFE\xFF") + junk,
+                                   QByteArray("\xEF\xBB\xBF") + junk,
+                                   QByteArray("\xFF\xFE"
+                                              "S",
+                                              3),
+                                   QByteArray()};
     for (const QByteArray& bytes : variants) {
         LanguageTable table;
         EXPECT_TRUE(table.Read_Lang_File(writeFile(dir, QStringLiteral("junk.lng"), bytes)));

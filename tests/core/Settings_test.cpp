@@ -101,17 +101,21 @@ struct ReadCase
 TEST_F(SettingsFile, TrickyFilesReadValueByValue)
 {
     const ReadCase cases[] = {
-        {"internet without update", "<Conf_Settings><lastinternet><enable_internet>1</enable_internet></lastinternet>"
-                                    "</Conf_Settings>",
+        {"internet without update",
+         "<Conf_Settings><lastinternet><enable_internet>1</enable_internet></lastinternet>"
+         "</Conf_Settings>",
          true, false, false, "192.168.2.205"},
-        {"other root name", "<Whatever><lastipadd><ipaddress>1.2.3.4</ipaddress></lastipadd><lastinternet>"
-                            "<enable_update>1</enable_update></lastinternet></Whatever>",
+        {"other root name",
+         "<Whatever><lastipadd><ipaddress>1.2.3.4</ipaddress></lastipadd><lastinternet>"
+         "<enable_update>1</enable_update></lastinternet></Whatever>",
          false, true, false, "1.2.3.4"},
-        {"small letters are another name", "<C><lastinternet><double_click_auto_size>1</double_click_auto_size>"
-                                           "<Double_Click_Auto_Size>0</Double_Click_Auto_Size></lastinternet></C>",
+        {"small letters are another name",
+         "<C><lastinternet><double_click_auto_size>1</double_click_auto_size>"
+         "<Double_Click_Auto_Size>0</Double_Click_Auto_Size></lastinternet></C>",
          false, false, false, "192.168.2.205"},
-        {"only exactly 1 is on", "<C><lastinternet><enable_internet> 1</enable_internet><enable_update>true"
-                                 "</enable_update><Double_Click_Auto_Size>1</Double_Click_Auto_Size></lastinternet></C>",
+        {"only exactly 1 is on",
+         "<C><lastinternet><enable_internet> 1</enable_internet><enable_update>true"
+         "</enable_update><Double_Click_Auto_Size>1</Double_Click_Auto_Size></lastinternet></C>",
          false, false, true, "192.168.2.205"},
         {"a comment first is the root", "<!-- x --><C><lastipadd><ipaddress>1.2.3.4</ipaddress></lastipadd></C>", false,
          false, false, "192.168.2.205"},
@@ -220,8 +224,9 @@ TEST_F(Configurations, CreatesTheFolderWithItsBinSubFolder)
 {
     EXPECT_EQ(createConfiguration(projects, QStringLiteral(" Plant 1 ")), CreateResult::Created);
     EXPECT_TRUE(QDir(projects).exists(QStringLiteral(" Plant 1 /bin")));
-    EXPECT_EQ(QDir(QDir(projects).filePath(QStringLiteral(" Plant 1 "))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-              QStringList{QStringLiteral("bin")});
+    EXPECT_EQ(
+        QDir(QDir(projects).filePath(QStringLiteral(" Plant 1 "))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        QStringList{QStringLiteral("bin")});
 }
 
 TEST_F(Configurations, RefusesWithTheRightText)

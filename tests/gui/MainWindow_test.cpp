@@ -86,8 +86,9 @@ private Q_SLOTS:
         QCOMPARE(w.L_Name_Conf->text(), QStringLiteral("None Configuration Opened "));
 
         RecordingPrompter prompts;
-        for (QPushButton* step : {static_cast<QPushButton*>(w.Btn_Prm_Gen), static_cast<QPushButton*>(w.Btn_EnOcean_Access),
-                                  static_cast<QPushButton*>(w.Btn_CreateBin)})
+        for (QPushButton* step :
+             {static_cast<QPushButton*>(w.Btn_Prm_Gen), static_cast<QPushButton*>(w.Btn_EnOcean_Access),
+              static_cast<QPushButton*>(w.Btn_CreateBin)})
             QTest::mouseClick(step, Qt::LeftButton);
         QCOMPARE(prompts.entries().size(), size_t(3));
         for (const auto& e : prompts.entries()) {
@@ -104,7 +105,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QDir(dir.path()).mkpath(QStringLiteral("PROJECTS/Plant"));
         QDir(dir.path()).mkpath(QStringLiteral("LANGUAGE"));
-        writeFile(dir.filePath(QStringLiteral("LANGUAGE/Deutsch.lng")), "STR11 = \xc2\xb6Offen: \xc2\xb6\nSTR15 = Neu\n");
+        writeFile(dir.filePath(QStringLiteral("LANGUAGE/Deutsch.lng")),
+                  "STR11 = \xc2\xb6Offen: \xc2\xb6\nSTR15 = Neu\n");
         writeFile(dir.filePath(QStringLiteral("Tessel.xml")),
                   "<Conf_Settings><lastproj><projectname>Plant</projectname></lastproj><lastlang><language>Deutsch"
                   "</language></lastlang><lastinternet><enable_internet>1</enable_internet><enable_update>1"

@@ -23,8 +23,8 @@ LoadResult loadBuffer(pugi::xml_document& doc, const QByteArray& data)
 {
     doc.reset();
     LoadResult result;
-    const pugi::xml_parse_result parsed = doc.load_buffer(data.constData(), static_cast<size_t>(data.size()),
-                                                          parseOptions, pugi::encoding_auto);
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer(data.constData(), static_cast<size_t>(data.size()), parseOptions, pugi::encoding_auto);
     if (parsed) {
         result.ok = true;
         return result;

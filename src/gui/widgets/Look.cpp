@@ -48,16 +48,17 @@ FlatButton::FlatButton(const QString& objectName, QWidget* parent, const QIcon& 
     setIcon(icon);
     setIconSize(QSize(24, 24));
     setCursor(Qt::PointingHandCursor);
-    setStyleSheet(QStringLiteral("QPushButton { border: 1px solid rgb(210, 205, 180); text-align: left; padding: 2px 6px; "
-                                 "background: transparent; }"
-                                 "QPushButton:hover { background: rgb(%1, %2, %3); }"
-                                 "QPushButton:pressed { background: rgb(%4, %5, %6); }")
-                      .arg(TrackingColor.red())
-                      .arg(TrackingColor.green())
-                      .arg(TrackingColor.blue())
-                      .arg(PressedColor.red())
-                      .arg(PressedColor.green())
-                      .arg(PressedColor.blue()));
+    setStyleSheet(
+        QStringLiteral("QPushButton { border: 1px solid rgb(210, 205, 180); text-align: left; padding: 2px 6px; "
+                       "background: transparent; }"
+                       "QPushButton:hover { background: rgb(%1, %2, %3); }"
+                       "QPushButton:pressed { background: rgb(%4, %5, %6); }")
+            .arg(TrackingColor.red())
+            .arg(TrackingColor.green())
+            .arg(TrackingColor.blue())
+            .arg(PressedColor.red())
+            .arg(PressedColor.green())
+            .arg(PressedColor.blue()));
 }
 
 TitlePanel::TitlePanel(QWidget* parent) : QFrame(parent)
