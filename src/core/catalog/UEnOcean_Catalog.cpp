@@ -4,7 +4,10 @@
 #include "common/Xml.h"
 
 #include <QFile>
+#include <QStringBuilder>
 
+#include <array>
+#include <charconv>
 #include <cstring>
 
 namespace tessel {
@@ -13,57 +16,109 @@ namespace {
 constexpr std::int32_t rorgRps = 0xF6; // cases told apart by bits of the status byte
 constexpr std::int32_t rorgVld = 0xD2; // cases told apart by the value of one data field
 
-bool named(const pugi::xml_node& node, const char* name)
+// Element names are compared a great many times on a catalog of megabytes; the first letter settles
+// most of them without a call.
+bool nameIs(const char* nodeName, const char* name)
 {
-    return node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0;
+    return nodeName[0] == name[0] && std::strcmp(nodeName, name) == 0;
 }
 
-// The readers below leave the target untouched when the element is absent, and return false when
-// the element holds anything but one text node: that fails the object being read.
-bool readText(const pugi::xml_node& parent, const char* name, QString& target)
+bool named(const pugi::xml_node& node, const char* name)
 {
-    const pugi::xml_node element = xml::firstChildElement(parent, name);
+    return node.type() == pugi::node_element && nameIs(node.name(), name);
+}
+
+pugi::xml_node firstChild(const pugi::xml_node& parent, const char* name)
+{
+    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
+        if (named(child, name))
+            return child;
+    }
+    return {};
+}
+
+// The first child element of each of the given names, in one pass over the children.
+template <std::size_t N>
+std::array<pugi::xml_node, N> firstChildren(const pugi::xml_node& parent, const std::array<const char*, N>& names)
+{
+    std::array<pugi::xml_node, N> found{};
+    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        const char* childName = child.name();
+        for (std::size_t i = 0; i < N; ++i) {
+            if (nameIs(childName, names[i])) {
+                if (!found[i])
+                    found[i] = child;
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+// The text of an element under the one-text-node rule of xml::elementText, as the parser's own
+// UTF-8 (no copy): "" for an empty element, nullptr for mark-up, comments or several nodes.
+const char* textValue(const pugi::xml_node& element)
+{
+    const pugi::xml_node only = element.first_child();
+    if (!only)
+        return "";
+    if (only.next_sibling() || (only.type() != pugi::node_pcdata && only.type() != pugi::node_cdata))
+        return nullptr;
+    return only.value();
+}
+
+// The readers below take the element (null when absent, leaving the target untouched) and return
+// false when it holds anything but one text node: that fails the object being read.
+bool readText(const pugi::xml_node& element, QString& target)
+{
     if (!element)
         return true;
-    auto text = xml::elementText(element);
+    const char* text = textValue(element);
     if (!text)
         return false;
-    target = std::move(*text);
+    target = xml::toQString(text);
     return true;
 }
 
 // Numbers are read as texts first, so mark-up inside a number fails the same way; a text that is
-// not a number gives 0.
-bool readNumber(const pugi::xml_node& parent, const char* name, std::int32_t& target, bool* present = nullptr)
+// not a number gives 0. Short ASCII texts (every number) are widened on the stack: a catalog holds
+// tens of thousands of numbers.
+bool readNumber(const pugi::xml_node& element, std::int32_t& target)
 {
-    const pugi::xml_node element = xml::firstChildElement(parent, name);
-    if (present)
-        *present = static_cast<bool>(element);
     if (!element)
         return true;
-    const auto text = xml::elementText(element);
+    const char* text = textValue(element);
     if (!text)
         return false;
-    target = strToIntDef(*text, 0);
+    char16_t wide[64];
+    std::size_t n = 0;
+    for (; n < std::size(wide) && text[n] != '\0' && static_cast<unsigned char>(text[n]) < 0x80; ++n)
+        wide[n] = static_cast<char16_t>(text[n]);
+    if (text[n] == '\0')
+        target = strToIntDef(QStringView(wide, static_cast<qsizetype>(n)), 0);
+    else
+        target = strToIntDef(xml::toQString(text), 0);
     return true;
 }
 
 // Descriptions in real catalogs carry mark-up; such a text is dropped rather than failing the field.
-void readLooseText(const pugi::xml_node& parent, const char* name, QString& target)
+void readLooseText(const pugi::xml_node& element, QString& target)
 {
-    const pugi::xml_node element = xml::firstChildElement(parent, name);
     if (!element)
         return;
-    const pugi::xml_node only = element.first_child();
-    if (only && !only.next_sibling() && (only.type() == pugi::node_pcdata || only.type() == pugi::node_cdata))
-        target = xml::toQString(only.value());
+    const char* text = textValue(element);
+    if (text && *text != '\0')
+        target = xml::toQString(text);
     else
         target.clear();
 }
 
 bool readNumberAndTitle(const pugi::xml_node& element, std::int32_t& number, QString& title)
 {
-    return readNumber(element, "number", number) && readText(element, "title", title);
+    const auto [numberElement, titleElement] = firstChildren<2>(element, {"number", "title"});
+    return readNumber(numberElement, number) && readText(titleElement, title);
 }
 
 // Status bits of an RPS telegram: 8-bit working values that carry over between status fields and
@@ -80,23 +135,23 @@ bool readRpsCondition(const pugi::xml_node& condition, RpsWorking& w, std::int32
     for (pugi::xml_node field = condition.first_child(); field; field = field.next_sibling()) {
         if (!named(field, "statusfield"))
             continue;
+        const auto [value, bitoffs, bitsize] = firstChildren<3>(field, {"value", "bitoffs", "bitsize"});
         std::int32_t number = 0;
-        bool present = false;
-        if (!readNumber(field, "value", number, &present))
+        if (!readNumber(value, number))
             return false;
-        if (present)
+        if (value)
             w.value = static_cast<std::uint8_t>(number);
         if (w.value == 0)
             continue;
         number = 0;
-        if (!readNumber(field, "bitoffs", number, &present))
+        if (!readNumber(bitoffs, number))
             return false;
-        if (present)
+        if (bitoffs)
             w.shift = static_cast<std::uint8_t>(7 - number);
         number = 0;
-        if (!readNumber(field, "bitsize", number, &present))
+        if (!readNumber(bitsize, number))
             return false;
-        if (present)
+        if (bitsize)
             w.size = static_cast<std::uint8_t>(number);
         if (w.size != 0) {
             const std::uint32_t bits = std::uint32_t{w.value} << (w.shift % 32u);
@@ -111,8 +166,8 @@ bool readVldCondition(const pugi::xml_node& condition, TCase& c)
     for (pugi::xml_node field = condition.first_child(); field; field = field.next_sibling()) {
         if (!named(field, "datafield"))
             continue;
-        if (!readNumber(field, "value", c.CaseId) || !readNumber(field, "bitoffs", c.CaseIdOffset) ||
-            !readNumber(field, "bitsize", c.CaseIdSize))
+        const auto [value, bitoffs, bitsize] = firstChildren<3>(field, {"value", "bitoffs", "bitsize"});
+        if (!readNumber(value, c.CaseId) || !readNumber(bitoffs, c.CaseIdOffset) || !readNumber(bitsize, c.CaseIdSize))
             return false;
     }
     return true;
@@ -121,10 +176,10 @@ bool readVldCondition(const pugi::xml_node& condition, TCase& c)
 // The profile element of the program's layout (top level) or of the Alliance's (under the root).
 pugi::xml_node profileElement(const pugi::xml_document& doc)
 {
-    const pugi::xml_node top = xml::topLevelElement(doc, "profile");
+    const pugi::xml_node top = firstChild(doc, "profile");
     if (top)
         return top;
-    return xml::firstChildElement(doc.document_element(), "profile");
+    return firstChild(doc.document_element(), "profile");
 }
 
 template <typename Item, typename Pred> const Item* findFirst(const std::vector<std::unique_ptr<Item>>& list, Pred pred)
@@ -152,38 +207,73 @@ bool validCaseIndex(const TType& type, std::int32_t caseNum)
 
 } // namespace
 
+// Display texts are built for every object read; formatting the numbers on the stack keeps each
+// text to one allocation.
+namespace {
+
+struct Digits
+{
+    char text[16];
+    std::size_t size = 0;
+    QLatin1StringView view() const { return QLatin1StringView(text, static_cast<qsizetype>(size)); }
+};
+
+Digits decimal(std::int32_t value)
+{
+    Digits d;
+    d.size = static_cast<std::size_t>(std::to_chars(d.text, d.text + sizeof d.text, value).ptr - d.text);
+    return d;
+}
+
+// Upper-case, at least two digits; a negative number shows its 32-bit pattern.
+Digits hexadecimal(std::int32_t value)
+{
+    Digits d;
+    if (static_cast<std::uint32_t>(value) < 0x10u)
+        d.text[d.size++] = '0';
+    d.size = static_cast<std::size_t>(
+        std::to_chars(d.text + d.size, d.text + sizeof d.text, static_cast<std::uint32_t>(value), 16).ptr - d.text);
+    for (std::size_t i = 0; i < d.size; ++i) {
+        if (d.text[i] >= 'a' && d.text[i] <= 'f')
+            d.text[i] = static_cast<char>(d.text[i] - 'a' + 'A');
+    }
+    return d;
+}
+
+} // namespace
+
 QString numberDisplayText(std::int32_t number, const QString& title)
 {
-    QString hex = QString::number(static_cast<std::uint32_t>(number), 16).toUpper();
-    if (hex.size() < 2)
-        hex.prepend(QLatin1Char('0'));
-    return QLatin1String("0x") + hex + QLatin1String(" : ") + title;
+    return QLatin1StringView("0x") % hexadecimal(number).view() % QLatin1StringView(" : ") % title;
 }
 
 QString caseDisplayText(int position, const QString& title)
 {
-    return QString::number(position) + QLatin1String(" -> ") + title;
+    return decimal(position).view() % QLatin1StringView(" -> ") % title;
 }
 
 QString TDataField::displayText() const
 {
-    return Data + QLatin1String(" : ") + QString::number(BitOffs) + QLatin1String(", ") + QString::number(BitSize);
+    return Data % QLatin1StringView(" : ") % decimal(BitOffs).view() % QLatin1StringView(", ") %
+           decimal(BitSize).view();
 }
 
 bool TDataField::Read_DataField_XML(const pugi::xml_node& DataField)
 {
-    if (xml::firstChildElement(DataField, "reserved"))
+    const auto [reserved, data, shortcut, description, info, bitoffs, bitsize] =
+        firstChildren<7>(DataField, {"reserved", "data", "shortcut", "description", "info", "bitoffs", "bitsize"});
+    if (reserved)
         return false;
-    if (!readText(DataField, "data", Data) || !readText(DataField, "shortcut", Shortcut))
+    if (!readText(data, Data) || !readText(shortcut, Shortcut))
         return false;
-    readLooseText(DataField, "description", Description);
-    readLooseText(DataField, "info", Info);
-    return readNumber(DataField, "bitoffs", BitOffs) && readNumber(DataField, "bitsize", BitSize);
+    readLooseText(description, Description);
+    readLooseText(info, Info);
+    return readNumber(bitoffs, BitOffs) && readNumber(bitsize, BitSize);
 }
 
 bool TCase::Read_Case_XML(const pugi::xml_node& Case_, std::int32_t Rorg, std::int32_t /*Func*/, std::int32_t /*Type_*/)
 {
-    if (!readText(Case_, "title", Title))
+    if (!readText(firstChild(Case_, "title"), Title))
         return false;
     CaseIdSize = 0;
     CaseIdOffset = 0;
