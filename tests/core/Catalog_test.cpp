@@ -386,6 +386,8 @@ TEST(CatalogCaseId, RpsStatusBits)
         {"value reduced to 0 skips the field", "<condition>" + sf(0x100, 6, 2) + "</condition>", 0},
         {"offset past the byte wraps the 8-bit shift (7 - 8 = 255, 255 mod 32 = 31)",
          "<condition>" + sf(1, 8, 1) + "</condition>", std::numeric_limits<std::int32_t>::min()},
+        {"offset arithmetic stays 8-bit at the extremes (7 - INT32_MIN = 7 mod 256)",
+         "<condition>" + sf(1, std::numeric_limits<std::int32_t>::min(), 1) + "</condition>", 0x80},
         {"a later condition starts again from 0 but keeps the working values",
          "<condition>" + sf(1, 2, 1) + "</condition><condition>" + statusField("<bitoffs>4</bitoffs>") + "</condition>",
          0x08},

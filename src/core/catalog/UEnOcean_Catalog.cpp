@@ -121,8 +121,8 @@ bool readNumberAndTitle(const pugi::xml_node& element, std::int32_t& number, QSt
     return readNumber(numberElement, number) && readText(titleElement, title);
 }
 
-// Status bits of an RPS telegram: 8-bit working values that carry over between status fields and
-// conditions of one case, as the catalog's layout has always been read.
+// Status bits of an RPS telegram: 8-bit working values that start at 0 per case and carry over
+// between its status fields and conditions (a field may leave out what the one before gave).
 struct RpsWorking
 {
     std::uint8_t value = 0;
@@ -147,7 +147,7 @@ bool readRpsCondition(const pugi::xml_node& condition, RpsWorking& w, std::int32
         if (!readNumber(bitoffs, number))
             return false;
         if (bitoffs)
-            w.shift = static_cast<std::uint8_t>(7 - number);
+            w.shift = static_cast<std::uint8_t>(7u - static_cast<std::uint32_t>(number)); // no signed overflow
         number = 0;
         if (!readNumber(bitsize, number))
             return false;
