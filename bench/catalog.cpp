@@ -48,8 +48,8 @@ void BM_ParseOnly(benchmark::State& state)
         QByteArray copy = data;
         copy.detach();
         pugi::xml_document doc;
-        benchmark::DoNotOptimize(doc.load_buffer_inplace(copy.data(), static_cast<size_t>(copy.size()),
-                                                         tessel::xml::parseOptions));
+        benchmark::DoNotOptimize(
+            doc.load_buffer_inplace(copy.data(), static_cast<size_t>(copy.size()), tessel::xml::parseOptions));
     }
     state.SetBytesProcessed(state.iterations() * data.size());
 }
