@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QStyle>
 
+#include <exception>
+
 namespace tessel::gui {
 
 namespace {
@@ -281,6 +283,9 @@ void TFBoot::Btn_UpdateClick()
         Compile_XML_Parameter_New_Boot();
     } catch (const FileError& e) {
         showError(this, e.message());
+        return;
+    } catch (const std::exception& e) {
+        showError(this, QString::fromLocal8Bit(e.what()));
         return;
     }
 
