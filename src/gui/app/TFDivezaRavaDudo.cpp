@@ -5,11 +5,15 @@
 #include "catalog/UEnOcean_Catalog.h"
 #include "gui/app/TFNew_Project.h"
 #include "gui/app/TFOpenConf.h"
+#include "gui/lang/TFAbout.h"
+#include "gui/lang/TFSoftOptions.h"
+#include "gui/lang/VersionClient.h"
 #include "gui/update/BlockingRun.h"
 #include "gui/update/TFBoot.h"
 #include "gui/widgets/Look.h"
 #include "gui/widgets/Prompt.h"
 #include "image/USaveBincc.h"
+#include "lang/UVersion.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,6 +21,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QNetworkAccessManager>
 #include <QStyle>
 #include <QTimer>
 #include <QUrl>
@@ -174,6 +179,12 @@ void TFDivezaRavaDudo::createWindows()
 {
     FNew_Project = new TFNew_Project(m_values, this);
     FOpenConf = new TFOpenConf(m_values, this);
+    HTTP1 = new QNetworkAccessManager(this);
+    HTTP1->setObjectName(QStringLiteral("HTTP1"));
+    auto* versionClient = new VersionClient(*HTTP1, defaultVersionServiceUrl(), this);
+    FAbout = new TFAbout(this);
+    FSoftOptions = new TFSoftOptions(m_values, *versionClient, [this] { Change_Language(); }, this);
+    versionCheck = [this] { return FSoftOptions->Check_Version(); };
     auto* boot = new TFBoot(m_values, this);
     boot->startProgram = [this](const QString& program, const QString& parameters, bool hidden) {
         return Start_Program(program, parameters, hidden);
@@ -305,10 +316,13 @@ ProgramRun TFDivezaRavaDudo::Start_Program(const QString& NomeSW, const QString&
 
 void TFDivezaRavaDudo::updateTimerState()
 {
-    if (m_values.versionCheckEnabled())
-        Timer_Update->start();
-    else
+    // Enabling a running timer must not restart its count-down.
+    if (m_values.versionCheckEnabled()) {
+        if (!Timer_Update->isActive())
+            Timer_Update->start();
+    } else {
         Timer_Update->stop();
+    }
 }
 
 void TFDivezaRavaDudo::Timer_UpdateTimer()

@@ -12,6 +12,7 @@ class QFrame;
 class QTimer;
 class QPushButton;
 class QDialog;
+class QNetworkAccessManager;
 
 namespace tessel {
 struct ProgramRun;
@@ -22,6 +23,8 @@ namespace tessel::gui {
 class FlatButton;
 class TFNew_Project;
 class TFOpenConf;
+class TFAbout;
+class TFSoftOptions;
 
 // The main window: the product, the active configuration and the four steps.
 class TFDivezaRavaDudo : public QWidget, public LangWindow
@@ -47,7 +50,7 @@ public:
     // no input. The update window runs the updater through it.
     ProgramRun Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo);
 
-    // Runs the version check; the options window issue plugs in the real one.
+    // Runs the version check: the options window's, over HTTP1; tests put a fake in.
     std::function<bool()> versionCheck;
 
     QLabel* L_SW_Code;
@@ -80,8 +83,10 @@ public:
     TFNew_Project* FNew_Project = nullptr;
     TFOpenConf* FOpenConf = nullptr;
     // Windows of the later steps; each stays null until its window exists.
-    QDialog* FAbout = nullptr;
-    QDialog* FSoftOptions = nullptr;
+    TFAbout* FAbout = nullptr;
+    TFSoftOptions* FSoftOptions = nullptr;
+    // The HTTP client of the version check.
+    QNetworkAccessManager* HTTP1 = nullptr;
     QDialog* FParGen = nullptr;
     QDialog* FBoot = nullptr;
     QDialog* FEnOcean_SetAccess2 = nullptr;
