@@ -5,6 +5,7 @@
 #include "catalog/UEnOcean_Catalog.h"
 #include "gui/app/TFNew_Project.h"
 #include "gui/app/TFOpenConf.h"
+#include "gui/comm/TFParGen.h"
 #include "gui/lang/TFAbout.h"
 #include "gui/lang/TFSoftOptions.h"
 #include "gui/lang/VersionClient.h"
@@ -179,6 +180,8 @@ void TFDivezaRavaDudo::createWindows()
 {
     FNew_Project = new TFNew_Project(m_values, this);
     FOpenConf = new TFOpenConf(m_values, this);
+    // The windows of the steps follow the options and information windows.
+    FParGen = new TFParGen(m_values, this);
     HTTP1 = new QNetworkAccessManager(this);
     HTTP1->setObjectName(QStringLiteral("HTTP1"));
     auto* versionClient = new VersionClient(*HTTP1, defaultVersionServiceUrl(), this);
