@@ -180,14 +180,14 @@ void TFDivezaRavaDudo::createWindows()
 {
     FNew_Project = new TFNew_Project(m_values, this);
     FOpenConf = new TFOpenConf(m_values, this);
-    // The windows of the steps follow the options and information windows.
-    FParGen = new TFParGen(m_values, this);
     HTTP1 = new QNetworkAccessManager(this);
     HTTP1->setObjectName(QStringLiteral("HTTP1"));
     auto* versionClient = new VersionClient(*HTTP1, defaultVersionServiceUrl(), this);
     FAbout = new TFAbout(this);
     FSoftOptions = new TFSoftOptions(m_values, *versionClient, [this] { Change_Language(); }, this);
     versionCheck = [this] { return FSoftOptions->Check_Version(); };
+    // The windows of the steps follow the options and information windows.
+    FParGen = new TFParGen(m_values, this);
     auto* boot = new TFBoot(m_values, this);
     boot->startProgram = [this](const QString& program, const QString& parameters, bool hidden) {
         return Start_Program(program, parameters, hidden);
