@@ -6,6 +6,9 @@
 #include "gui/app/TFNew_Project.h"
 #include "gui/app/TFOpenConf.h"
 #include "gui/comm/TFParGen.h"
+#include "gui/enocean/TFEnOcean_Device.h"
+#include "gui/enocean/TFEnOcean_SetAccess2.h"
+#include "gui/enocean/TFEnOcean_Variable.h"
 #include "gui/lang/TFAbout.h"
 #include "gui/lang/TFSoftOptions.h"
 #include "gui/lang/VersionClient.h"
@@ -193,6 +196,14 @@ void TFDivezaRavaDudo::createWindows()
         return Start_Program(program, parameters, hidden);
     };
     FBoot = boot;
+    // The EnOcean dialogs read the access window's model, so they follow it; they open over it.
+    auto* enOceanAccess = new TFEnOcean_SetAccess2(m_values, this);
+    FEnOcean_SetAccess2 = enOceanAccess;
+    auto* enOceanDevice = new TFEnOcean_Device(m_values, enOceanAccess);
+    FEnOcean_Device = enOceanDevice;
+    auto* enOceanVariable = new TFEnOcean_Variable(m_values, enOceanAccess->model(), enOceanAccess);
+    FEnOcean_Variable = enOceanVariable;
+    enOceanAccess->setDialogs(enOceanDevice, enOceanVariable);
 }
 
 void TFDivezaRavaDudo::Set_Lang()

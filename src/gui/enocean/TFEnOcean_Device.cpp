@@ -1,0 +1,268 @@
+#include "gui/enocean/TFEnOcean_Device.h"
+
+#include "app/AppValues.h"
+#include "common/IntConv.h"
+#include "enocean/TDevice_EnOcean.h"
+#include "gui/widgets/Look.h"
+#include "gui/widgets/Prompt.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShowEvent>
+
+namespace tessel::gui {
+
+namespace {
+
+constexpr int LabelLeft = 16;
+constexpr int InputLeft = 160;
+constexpr int InputWidth = 201;
+constexpr int EditHeight = 21;
+constexpr int ComboHeight = 22;
+constexpr int SecretLength = 16;
+// The ID may be 4294967296 itself, one more than 32 bits hold, as the error text says.
+constexpr qint64 HighestId = 4294967296LL;
+constexpr int TextIdRange = 1026;
+
+QLabel* makeLabel(const QString& name, QWidget* parent, int top)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->move(LabelLeft, top + 3);
+    return label;
+}
+
+QLineEdit* makeEdit(const QString& name, QWidget* parent, int top)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setGeometry(InputLeft, top, InputWidth, EditHeight);
+    return edit;
+}
+
+QComboBox* makeCombo(const QString& name, QWidget* parent, int top, const QStringList& items)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(false);
+    box->addItems(items);
+    box->setCurrentIndex(0);
+    box->setGeometry(InputLeft, top, InputWidth, ComboHeight);
+    return box;
+}
+
+void chooseStored(QComboBox* box, int stored)
+{
+    box->setCurrentIndex(stored >= 0 && stored < box->count() ? stored : -1);
+}
+
+void keepChoice(const QComboBox* box, int& field)
+{
+    if (box->currentIndex() >= 0)
+        field = box->currentIndex();
+}
+
+} // namespace
+
+TFEnOcean_Device::TFEnOcean_Device(AppValues& values, QWidget* parent) : QDialog(parent), m_values(values)
+{
+    FormCreate();
+}
+
+void TFEnOcean_Device::FormCreate()
+{
+    setObjectName(QStringLiteral("FEnOcean_Device"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    applyWindowLook(this);
+
+    P_Title = new TitlePanel(this);
+    P_Title->setFixedHeight(TitleHeight);
+    P_Title->setGeometry(0, 0, ClientWidth, TitleHeight);
+
+    L_DevEnOcean_ID = makeLabel(QStringLiteral("L_DevEnOcean_ID"), this, 72);
+    E_DevEnOcean_ID = makeEdit(QStringLiteral("E_DevEnOcean_ID"), this, 72);
+    L_DevEnOcean_SecType = makeLabel(QStringLiteral("L_DevEnOcean_SecType"), this, 112);
+    CB_DevEnOcean_SecType = makeCombo(QStringLiteral("CB_DevEnOcean_SecType"), this, 112,
+                                      {QStringLiteral("Unsecure"), QStringLiteral("Secure Pre Shared Key"),
+                                       QStringLiteral("Secure with Manual Setting")});
+    L_DevEnOcean_Secure_Key = makeLabel(QStringLiteral("L_DevEnOcean_Secure_Key"), this, 144);
+    E_DevEnOcean_Secure_Key = makeEdit(QStringLiteral("E_DevEnOcean_Secure_Key"), this, 144);
+    E_DevEnOcean_Secure_Key->setMaxLength(SecretLength);
+    L_DevEnOcean_Secure_RollCode = makeLabel(QStringLiteral("L_DevEnOcean_Secure_RollCode"), this, 176);
+    E_DevEnOcean_Secure_RollCode = makeEdit(QStringLiteral("E_DevEnOcean_Secure_RollCode"), this, 176);
+    E_DevEnOcean_Secure_RollCode->setMaxLength(SecretLength);
+    L_DevEnOcean_Secure_RollCodeAlg = makeLabel(QStringLiteral("L_DevEnOcean_Secure_RollCodeAlg"), this, 208);
+    CB_DevEnOcean_Secure_RollCodeAlg =
+        makeCombo(QStringLiteral("CB_DevEnOcean_Secure_RollCodeAlg"), this, 208,
+                  {QStringLiteral("No RLC algorithm"), QStringLiteral("16-bit"), QStringLiteral("24-bit")});
+    L_DevEnOcean_Secure_RollCodeTx = makeLabel(QStringLiteral("L_DevEnOcean_Secure_RollCodeTx"), this, 240);
+    CB_DevEnOcean_Secure_RollCodeTx = makeCombo(QStringLiteral("CB_DevEnOcean_Secure_RollCodeTx"), this, 240,
+                                                {QStringLiteral("No"), QStringLiteral("Yes")});
+    L_DevEnOcean_Secure_CMACAlg = makeLabel(QStringLiteral("L_DevEnOcean_Secure_CMACAlg"), this, 272);
+    CB_DevEnOcean_Secure_CMACAlg =
+        makeCombo(QStringLiteral("CB_DevEnOcean_Secure_CMACAlg"), this, 272,
+                  {QStringLiteral("No MAC"), QStringLiteral("AES128 - 3 bytes"), QStringLiteral("AES128 - 4 bytes")});
+    L_DevEnOcean_Secure_DataEnc = makeLabel(QStringLiteral("L_DevEnOcean_Secure_DataEnc"), this, 304);
+    CB_DevEnOcean_Secure_DataEnc = makeCombo(
+        QStringLiteral("CB_DevEnOcean_Secure_DataEnc"), this, 304,
+        {QStringLiteral("No data encryption"), QStringLiteral("VAES - AES128"), QStringLiteral("AES - CBC - AES128")});
+    L_DevEnOcean_Secure_PTM = makeLabel(QStringLiteral("L_DevEnOcean_Secure_PTM"), this, 336);
+    CB_DevEnOcean_Secure_PTM = makeCombo(QStringLiteral("CB_DevEnOcean_Secure_PTM"), this, 336,
+                                         {QStringLiteral("No PTM"), QStringLiteral("PTM")});
+
+    m_secureLabels = {L_DevEnOcean_Secure_Key,        L_DevEnOcean_Secure_RollCode, L_DevEnOcean_Secure_RollCodeAlg,
+                      L_DevEnOcean_Secure_RollCodeTx, L_DevEnOcean_Secure_CMACAlg,  L_DevEnOcean_Secure_DataEnc,
+                      L_DevEnOcean_Secure_PTM};
+    m_secureInputs = {E_DevEnOcean_Secure_Key,         E_DevEnOcean_Secure_RollCode, CB_DevEnOcean_Secure_RollCodeAlg,
+                      CB_DevEnOcean_Secure_RollCodeTx, CB_DevEnOcean_Secure_CMACAlg, CB_DevEnOcean_Secure_DataEnc,
+                      CB_DevEnOcean_Secure_PTM};
+
+    P_Button = new ButtonPanel(this);
+    P_Button->setFixedHeight(ButtonPanelHeight);
+    Btn_OK = P_Button->Btn_OK;
+    Btn_Cancel = P_Button->Btn_Cancel;
+    for (FlatButton* b : {Btn_OK, Btn_Cancel}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+
+    connect(Btn_OK, &QPushButton::clicked, this, &TFEnOcean_Device::Btn_OKClick);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(CB_DevEnOcean_SecType, &QComboBox::currentIndexChanged, this, &TFEnOcean_Device::Change_Form_Size);
+
+    Set_Lang();
+    Change_Form_Size();
+}
+
+void TFEnOcean_Device::Set_Lang()
+{
+    const LanguageTable& lang = m_values.lang;
+    setWindowTitle(lang[1000]);
+    P_Title->L_SW_Desc->setText(lang[1002]);
+    Btn_OK->setText(lang[1004]);
+    Btn_Cancel->setText(lang[1005]);
+    Btn_OK->setToolTip(lang[1006]);
+    Btn_Cancel->setToolTip(lang[1007]);
+    const std::array<std::pair<QLabel*, QWidget*>, 9> rows = {{
+        {L_DevEnOcean_ID, E_DevEnOcean_ID},
+        {L_DevEnOcean_SecType, CB_DevEnOcean_SecType},
+        {L_DevEnOcean_Secure_Key, E_DevEnOcean_Secure_Key},
+        {L_DevEnOcean_Secure_RollCode, E_DevEnOcean_Secure_RollCode},
+        {L_DevEnOcean_Secure_RollCodeAlg, CB_DevEnOcean_Secure_RollCodeAlg},
+        {L_DevEnOcean_Secure_RollCodeTx, CB_DevEnOcean_Secure_RollCodeTx},
+        {L_DevEnOcean_Secure_CMACAlg, CB_DevEnOcean_Secure_CMACAlg},
+        {L_DevEnOcean_Secure_DataEnc, CB_DevEnOcean_Secure_DataEnc},
+        {L_DevEnOcean_Secure_PTM, CB_DevEnOcean_Secure_PTM},
+    }};
+    int text = 1008;
+    for (const auto& [label, input] : rows) {
+        label->setText(lang[text]);
+        label->adjustSize();
+        input->setToolTip(lang[text + 1]);
+        text += 2;
+    }
+}
+
+void TFEnOcean_Device::Change_Form_Size()
+{
+    const LanguageTable& lang = m_values.lang;
+    setWindowTitle(lang[Mode == 0 ? 1000 : 1001]);
+    P_Title->L_SW_Desc->setText(lang[Mode == 0 ? 1002 : 1003]);
+
+    int lastBottom = 0;
+    std::size_t shown = 0;
+    switch (CB_DevEnOcean_SecType->currentIndex()) {
+    case 0:
+        lastBottom = CB_DevEnOcean_SecType->geometry().bottom() + 1;
+        shown = 0;
+        break;
+    case 1:
+        lastBottom = E_DevEnOcean_Secure_Key->geometry().bottom() + 1;
+        shown = 1;
+        break;
+    case 2:
+        lastBottom = CB_DevEnOcean_Secure_PTM->geometry().bottom() + 1;
+        shown = m_secureInputs.size();
+        break;
+    default:
+        // No level chosen (a stored value outside the list): the rows stay as they are.
+        return;
+    }
+    for (std::size_t i = 0; i < m_secureInputs.size(); ++i) {
+        m_secureLabels[i]->setVisible(i < shown);
+        m_secureInputs[i]->setVisible(i < shown);
+    }
+    setClientHeight(lastBottom + BottomRoom);
+}
+
+void TFEnOcean_Device::setClientHeight(int height)
+{
+    setFixedSize(ClientWidth, height);
+    P_Button->setGeometry(0, height - ButtonPanelHeight, ClientWidth, ButtonPanelHeight);
+}
+
+bool TFEnOcean_Device::Check_Data_Device()
+{
+    const qint64 id = strToInt64Def(E_DevEnOcean_ID->text(), -1);
+    if (id < 0 || id > HighestId) {
+        showError(this, m_values.lang[TextIdRange]);
+        return false;
+    }
+    return true;
+}
+
+void TFEnOcean_Device::prepareAdd()
+{
+    E_DevEnOcean_ID->clear();
+    CB_DevEnOcean_SecType->setCurrentIndex(0);
+}
+
+void TFEnOcean_Device::loadDevice(const TDevice_EnOcean& device)
+{
+    E_DevEnOcean_ID->setText(device.Id);
+    chooseStored(CB_DevEnOcean_SecType, device.Secure_Type);
+    E_DevEnOcean_Secure_Key->setText(device.Key);
+    E_DevEnOcean_Secure_RollCode->setText(device.RollCode);
+    chooseStored(CB_DevEnOcean_Secure_RollCodeAlg, device.RollCodeAlg);
+    chooseStored(CB_DevEnOcean_Secure_RollCodeTx, device.RollCodeTx);
+    chooseStored(CB_DevEnOcean_Secure_CMACAlg, device.CMACAlg);
+    chooseStored(CB_DevEnOcean_Secure_DataEnc, device.DataCript);
+    chooseStored(CB_DevEnOcean_Secure_PTM, device.PTM);
+}
+
+void TFEnOcean_Device::storeDevice(TDevice_EnOcean& device) const
+{
+    device.Id = E_DevEnOcean_ID->text();
+    keepChoice(CB_DevEnOcean_SecType, device.Secure_Type);
+    device.Key = E_DevEnOcean_Secure_Key->text();
+    device.RollCode = E_DevEnOcean_Secure_RollCode->text();
+    keepChoice(CB_DevEnOcean_Secure_RollCodeAlg, device.RollCodeAlg);
+    keepChoice(CB_DevEnOcean_Secure_RollCodeTx, device.RollCodeTx);
+    keepChoice(CB_DevEnOcean_Secure_CMACAlg, device.CMACAlg);
+    keepChoice(CB_DevEnOcean_Secure_DataEnc, device.DataCript);
+    keepChoice(CB_DevEnOcean_Secure_PTM, device.PTM);
+}
+
+void TFEnOcean_Device::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFEnOcean_Device::FormShow()
+{
+    Change_Form_Size();
+    if (E_DevEnOcean_ID->isEnabled())
+        E_DevEnOcean_ID->setFocus(Qt::OtherFocusReason);
+}
+
+void TFEnOcean_Device::Btn_OKClick()
+{
+    if (Check_Data_Device())
+        accept();
+}
+
+} // namespace tessel::gui

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "gui/widgets/LangWindow.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace tessel {
+struct AppValues;
+struct TDevice_EnOcean;
+} // namespace tessel
+
+namespace tessel::gui {
+
+class ButtonPanel;
+class FlatButton;
+class TitlePanel;
+
+// The ID and security settings of one EnOcean device. The dialog never touches the model: the
+// access window loads its inputs before showing it and copies them back after OK.
+class TFEnOcean_Device : public QDialog, public LangWindow
+{
+    Q_OBJECT
+public:
+    static constexpr int ClientWidth = 380;
+    static constexpr int TitleHeight = 69;
+    static constexpr int ButtonPanelHeight = 40;
+    // Room under the last visible row for the button panel.
+    static constexpr int BottomRoom = 51;
+
+    TFEnOcean_Device(AppValues& values, QWidget* parent);
+
+    void Set_Lang() override;
+    // Caption, title text, the security rows the chosen level uses, and the height.
+    void Change_Form_Size();
+    // False (after the error box) when the ID is not a number from 0 to 4294967296.
+    bool Check_Data_Device();
+
+    // Add: an empty ID and the first security type; the other inputs keep the previous use's values.
+    void prepareAdd();
+    // Modify: all nine inputs from the device. A stored choice outside a box's items leaves it
+    // without a choice.
+    void loadDevice(const TDevice_EnOcean& device);
+    // The nine inputs into the device. A box without a choice leaves its value as the device has it,
+    // so a value the file held out of range is not replaced by a made-up one.
+    void storeDevice(TDevice_EnOcean& device) const;
+
+    int Mode = 0; // 0 add, 1 modify
+
+    TitlePanel* P_Title;
+    QLabel* L_DevEnOcean_ID;
+    QLineEdit* E_DevEnOcean_ID;
+    QLabel* L_DevEnOcean_SecType;
+    QComboBox* CB_DevEnOcean_SecType;
+    QLabel* L_DevEnOcean_Secure_Key;
+    QLineEdit* E_DevEnOcean_Secure_Key;
+    QLabel* L_DevEnOcean_Secure_RollCode;
+    QLineEdit* E_DevEnOcean_Secure_RollCode;
+    QLabel* L_DevEnOcean_Secure_RollCodeAlg;
+    QComboBox* CB_DevEnOcean_Secure_RollCodeAlg;
+    QLabel* L_DevEnOcean_Secure_RollCodeTx;
+    QComboBox* CB_DevEnOcean_Secure_RollCodeTx;
+    QLabel* L_DevEnOcean_Secure_CMACAlg;
+    QComboBox* CB_DevEnOcean_Secure_CMACAlg;
+    QLabel* L_DevEnOcean_Secure_DataEnc;
+    QComboBox* CB_DevEnOcean_Secure_DataEnc;
+    QLabel* L_DevEnOcean_Secure_PTM;
+    QComboBox* CB_DevEnOcean_Secure_PTM;
+    ButtonPanel* P_Button;
+    FlatButton* Btn_OK;
+    FlatButton* Btn_Cancel;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void Btn_OKClick();
+    void setClientHeight(int height);
+
+    AppValues& m_values;
+    // The seven security rows from the key down, label and input each.
+    std::array<QLabel*, 7> m_secureLabels{};
+    std::array<QWidget*, 7> m_secureInputs{};
+};
+
+} // namespace tessel::gui

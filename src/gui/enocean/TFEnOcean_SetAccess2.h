@@ -1,0 +1,136 @@
+#pragma once
+
+#include "enocean/TEnOcean_Model.h"
+#include "gui/widgets/LangWindow.h"
+
+#include <QDialog>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QTabBar;
+class QTableWidget;
+class QTreeWidget;
+
+namespace tessel {
+struct AppValues;
+class TCatalog_EnOcean;
+} // namespace tessel
+
+namespace tessel::gui {
+
+class ButtonPanel;
+class FlatButton;
+class TFEnOcean_Device;
+class TFEnOcean_Variable;
+class TitlePanel;
+
+// Step 3: the EnOcean devices of the active configuration with their profiles and variables. The
+// model is rebuilt from EnOcean.xml at every opening and written back only by OK.
+class TFEnOcean_SetAccess2 : public QDialog, public LangWindow
+{
+    Q_OBJECT
+public:
+    static constexpr int ClientWidth = 1150;
+    static constexpr int ClientHeight = 410;
+    static constexpr int TitleHeight = 69;
+    static constexpr int DevicePanelWidth = 273;
+    static constexpr int TreePanelWidth = 369;
+    static constexpr int TabStripHeight = 30;
+    static constexpr int VariableButtonsHeight = 50;
+    static constexpr int ButtonPanelHeight = 40;
+    static constexpr int ToolButtonSize = 36;
+    static constexpr int GridRows = 9;
+    static constexpr int LabelColumnWidth = 80;
+    static constexpr int ValueColumnWidth = 300;
+
+    TFEnOcean_SetAccess2(AppValues& values, QWidget* parent);
+
+    // The device and variable dialogs are made after this window; they are known from then on.
+    void setDialogs(TFEnOcean_Device* device, TFEnOcean_Variable* variable);
+
+    TEnOcean_Model& model() { return m_model; }
+    const TEnOcean_Model& model() const { return m_model; }
+    TDeviceList& devList() { return m_model.DevList; }
+
+    void Set_Lang() override;
+    void Init_Table();
+    void Show_EnOcean_Device_List();
+    void Show_EnOcean_TreeView_Uni_SAck(int Ind_Device);
+    void Find_Selected_EEP_Var();
+    void Show_EnOcean_ASG_EEP_Var();
+
+    void Add_EnOcean_Device();
+    void Remove_EnOcean_Device();
+    void Modify_EnOcean_Device();
+    void Add_Uni_EnOcean_Variable();
+    void Remove_Uni_EnOcean_Variable();
+    void Modify_Uni_EnOcean_Variable();
+
+    // Position of the device selected in the list box, -1 when none.
+    int selectedDevice() const;
+
+    // The text of a profile entry's node in the tree: "EEP - RORG : 0xA5 FUNC : 0x02 TYPE : 0x05".
+    static QString entryNodeText(const TRorFunTyp& entry);
+
+    int Ind_EEP = -1;
+    int Ind_Var = -1;
+
+    TitlePanel* P_Title;
+    QFrame* PEnOcean_ID;
+    QLabel* L_ID_Devices_List;
+    QListWidget* LB_ID_Devices_List;
+    FlatButton* Btn_Add_Device;
+    FlatButton* Btn_Remove_Device;
+    FlatButton* Btn_Modify_Device;
+    QMenu* PM_Device_EnOcean;
+    QAction* AddEnOceanDevice1;
+    QAction* RemoveEnOceanDevice1;
+    QAction* ModifyEnOceanDevice1;
+    QSplitter* Splitter1;
+    QTabBar* CT_Uni_Smart_Remote;
+    QTreeWidget* TW_UniSmart_EEP;
+    QSplitter* Splitter2;
+    QTableWidget* ASG_EEP_Var;
+    FlatButton* Btn_Add_Variable;
+    FlatButton* Btn_Remove_Variable;
+    FlatButton* Btn_Modify_Variable;
+    ButtonPanel* P_Button;
+    FlatButton* Btn_OK;
+    FlatButton* Btn_Cancel;
+
+    TFEnOcean_Device* FEnOcean_Device = nullptr;
+    TFEnOcean_Variable* FEnOcean_Variable = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    QWidget* buildDevicePart();
+    QWidget* buildProfilePart();
+    void FormShow();
+    void Btn_DeviceClick(QPushButton* sender);
+    void PopUpEnOceanDevice1Click(QAction* sender);
+    void LB_ID_Devices_ListClick();
+    void LB_ID_Devices_ListDblClick();
+    void TW_UniSmart_EEPClick();
+    void Btn_VariableClick(QPushButton* sender);
+    void Btn_OKClick();
+    // Rebuilds the tree of the device after a change; the tree then has no selection, and the grid
+    // follows it so that it never shows a profile or variable that is gone.
+    void refreshDevice(int Ind_Device);
+    TDevice_EnOcean* deviceAt(int index);
+    TRorFunTyp* selectedEntry();
+    const TCatalog_EnOcean& catalog() const;
+
+    AppValues& m_values;
+    TEnOcean_Model m_model;
+};
+
+} // namespace tessel::gui

@@ -1,0 +1,308 @@
+#include "gui/enocean/TFEnOcean_Variable.h"
+
+#include "app/AppValues.h"
+#include "catalog/UEnOcean_Catalog.h"
+#include "enocean/TEnOcean_Model.h"
+#include "gui/widgets/Look.h"
+#include "gui/widgets/Prompt.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShowEvent>
+#include <QSignalBlocker>
+
+namespace tessel::gui {
+
+namespace {
+
+constexpr int LabelLeft = 16;
+constexpr int InputLeft = 134;
+constexpr int InputWidth = 307;
+constexpr int InputHeight = 21;
+
+QLabel* makeLabel(const QString& name, QWidget* parent, int top, bool heading = false)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->move(LabelLeft, heading ? top : top + 3);
+    if (heading)
+        makeGreyLabel(label, true);
+    return label;
+}
+
+QComboBox* makeCombo(const QString& name, QWidget* parent, int top)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(false);
+    box->setGeometry(InputLeft, top, InputWidth, InputHeight + 1);
+    return box;
+}
+
+// Replacing a box's items leaves nothing chosen in it (an empty box would otherwise pick its
+// first new item by itself).
+void fillBox(QComboBox* box, const QStringList& items)
+{
+    const QSignalBlocker blocker(box);
+    box->clear();
+    box->addItems(items);
+    box->setCurrentIndex(-1);
+}
+
+void chooseItem(QComboBox* box, int index)
+{
+    const QSignalBlocker blocker(box);
+    box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
+}
+
+const TCatalog_EnOcean& emptyCatalog()
+{
+    static const TCatalog_EnOcean empty;
+    return empty;
+}
+
+} // namespace
+
+TFEnOcean_Variable::TFEnOcean_Variable(AppValues& values, const TEnOcean_Model& model, QWidget* parent)
+    : QDialog(parent), m_values(values), m_model(model)
+{
+    FormCreate();
+}
+
+const TCatalog_EnOcean& TFEnOcean_Variable::catalog() const
+{
+    return m_values.catalog ? *m_values.catalog : emptyCatalog();
+}
+
+void TFEnOcean_Variable::FormCreate()
+{
+    setObjectName(QStringLiteral("FEnOcean_Variable"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    applyWindowLook(this);
+    setFixedSize(ClientWidth, ClientHeight);
+
+    P_Title = new TitlePanel(this);
+    P_Title->setFixedHeight(TitleHeight);
+    P_Title->setGeometry(0, 0, ClientWidth, TitleHeight);
+
+    L_EEP = makeLabel(QStringLiteral("L_EEP"), this, 70, true);
+    L_EEP_RORG = makeLabel(QStringLiteral("L_EEP_RORG"), this, 99);
+    CB_EEP_Rorg = makeCombo(QStringLiteral("CB_EEP_Rorg"), this, 99);
+    L_EEP_FUNC = makeLabel(QStringLiteral("L_EEP_FUNC"), this, 127);
+    CB_EEP_Func = makeCombo(QStringLiteral("CB_EEP_Func"), this, 127);
+    L_EEP_TYPE = makeLabel(QStringLiteral("L_EEP_TYPE"), this, 155);
+    CB_EEP_Type = makeCombo(QStringLiteral("CB_EEP_Type"), this, 155);
+    L_Variable = makeLabel(QStringLiteral("L_Variable"), this, 206, true);
+    L_Var_CASE = makeLabel(QStringLiteral("L_Var_CASE"), this, 235);
+    CB_Var_Case = makeCombo(QStringLiteral("CB_Var_Case"), this, 235);
+    L_Var_Variable = makeLabel(QStringLiteral("L_Var_Variable"), this, 263);
+    CB_Var_Variable = makeCombo(QStringLiteral("CB_Var_Variable"), this, 263);
+    L_Var_Position = makeLabel(QStringLiteral("L_Var_Position"), this, 291);
+    E_Var_Position = new QLineEdit(this);
+    E_Var_Position->setObjectName(QStringLiteral("E_Var_Position"));
+    E_Var_Position->setGeometry(InputLeft, 291, InputWidth, InputHeight);
+    L_Var_BitStart = makeLabel(QStringLiteral("L_Var_BitStart"), this, 319);
+    CB_Var_BitStart = makeCombo(QStringLiteral("CB_Var_BitStart"), this, 319);
+    for (int bit = 0; bit < 8; ++bit)
+        CB_Var_BitStart->addItem(QString::number(bit));
+    CB_Var_BitStart->setCurrentIndex(0);
+
+    P_Button = new ButtonPanel(this);
+    P_Button->setFixedHeight(ButtonPanelHeight);
+    P_Button->setGeometry(0, ClientHeight - ButtonPanelHeight, ClientWidth, ButtonPanelHeight);
+    Btn_OK = P_Button->Btn_OK;
+    Btn_Cancel = P_Button->Btn_Cancel;
+    for (FlatButton* b : {Btn_OK, Btn_Cancel}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+
+    connect(Btn_OK, &QPushButton::clicked, this, &TFEnOcean_Variable::Btn_OKClick);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    for (QComboBox* box : {CB_EEP_Rorg, CB_EEP_Func, CB_EEP_Type, CB_Var_Case, CB_Var_Variable})
+        connect(box, &QComboBox::currentIndexChanged, this, [this, box] { CB_EEP_Var_Change(box); });
+
+    Set_Lang();
+    // The catalog is read before the windows are made and never changes afterwards.
+    fillBox(CB_EEP_Rorg, catalog().Rorg_SL);
+}
+
+void TFEnOcean_Variable::Set_Lang()
+{
+    const LanguageTable& lang = m_values.lang;
+    setWindowTitle(lang[1100]);
+    P_Title->L_SW_Desc->setText(lang[1103]);
+    Btn_OK->setText(lang[1106]);
+    Btn_Cancel->setText(lang[1107]);
+    Btn_OK->setToolTip(lang[1108]);
+    Btn_Cancel->setToolTip(lang[1109]);
+    L_EEP->setText(lang[1110]);
+    L_Variable->setText(lang[1117]);
+    const std::array<std::pair<QLabel*, QWidget*>, 7> rows = {{
+        {L_EEP_RORG, CB_EEP_Rorg},
+        {L_EEP_FUNC, CB_EEP_Func},
+        {L_EEP_TYPE, CB_EEP_Type},
+        {L_Var_CASE, CB_Var_Case},
+        {L_Var_Variable, CB_Var_Variable},
+        {L_Var_Position, E_Var_Position},
+        {L_Var_BitStart, CB_Var_BitStart},
+    }};
+    // The EEP rows take 1111 to 1116, the variable rows 1118 to 1125, each a label and its hint.
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int text = i < 3 ? 1111 + 2 * static_cast<int>(i) : 1118 + 2 * static_cast<int>(i - 3);
+        rows[i].first->setText(lang[text]);
+        rows[i].second->setToolTip(lang[text + 1]);
+    }
+    for (QLabel* l : {L_EEP, L_EEP_RORG, L_EEP_FUNC, L_EEP_TYPE, L_Variable, L_Var_CASE, L_Var_Variable, L_Var_Position,
+                      L_Var_BitStart})
+        l->adjustSize();
+}
+
+void TFEnOcean_Variable::resetVariableInputs()
+{
+    E_Var_Position->clear();
+    CB_Var_BitStart->setCurrentIndex(0);
+}
+
+void TFEnOcean_Variable::CB_EEP_Var_Change(QComboBox* box)
+{
+    const CatalogChoice chosen = resolveCatalogChoice(catalog(), positions());
+    if (box == CB_EEP_Rorg) {
+        fillBox(CB_EEP_Func, chosen.rorg ? chosen.rorg->Func_SL : QStringList());
+        fillBox(CB_EEP_Type, {});
+        fillBox(CB_Var_Case, {});
+        fillBox(CB_Var_Variable, {});
+    } else if (box == CB_EEP_Func) {
+        fillBox(CB_EEP_Type, chosen.func ? chosen.func->Type_SL : QStringList());
+        fillBox(CB_Var_Case, {});
+        fillBox(CB_Var_Variable, {});
+    } else if (box == CB_EEP_Type) {
+        fillBox(CB_Var_Case, chosen.type ? chosen.type->Case_SL : QStringList());
+        fillBox(CB_Var_Variable, {});
+    } else if (box == CB_Var_Case) {
+        fillBox(CB_Var_Variable, chosen.case_ ? chosen.case_->DataField_SL : QStringList());
+    } else {
+        return;
+    }
+    resetVariableInputs();
+}
+
+void TFEnOcean_Variable::ShowData_Uni_Add_Var(int Ind_Dev, int Ind_EEP, int Ind_Var)
+{
+    m_indDev = Ind_Dev;
+    m_indEEP = Ind_EEP;
+    m_indVar = Ind_Var;
+    const TDeviceList& devices = m_model.DevList;
+    if (Ind_Dev < 0 || static_cast<std::size_t>(Ind_Dev) >= devices.size())
+        return;
+    const TRorFunTypList& entries = devices[static_cast<std::size_t>(Ind_Dev)]->UnidirectionalList;
+    if (Ind_EEP < 0 || static_cast<std::size_t>(Ind_EEP) >= entries.size())
+        return;
+    const TRorFunTyp& entry = *entries[static_cast<std::size_t>(Ind_EEP)];
+    const TCatalog_EnOcean& cat = catalog();
+
+    // Each choice is made without its own change signal and then applied explicitly, so that a box
+    // that had no choice before and finds none now still clears the boxes below it.
+    chooseItem(CB_EEP_Rorg, cat.Get_RorgNum_Index(entry.RorgNum));
+    CB_EEP_Var_Change(CB_EEP_Rorg);
+    chooseItem(CB_EEP_Func, cat.Get_FuncNum_Index(entry.RorgNum, entry.FuncNum));
+    CB_EEP_Var_Change(CB_EEP_Func);
+    chooseItem(CB_EEP_Type, cat.Get_TypeNum_Index(entry.RorgNum, entry.FuncNum, entry.TypeNum));
+    CB_EEP_Var_Change(CB_EEP_Type);
+
+    if (Ind_Var < 0 || static_cast<std::size_t>(Ind_Var) >= entry.VariableList.size())
+        return;
+    const TVarEnOcean& variable = *entry.VariableList[static_cast<std::size_t>(Ind_Var)];
+    chooseItem(CB_Var_Case, variable.CaseIndex);
+    CB_EEP_Var_Change(CB_Var_Case);
+    chooseItem(CB_Var_Variable,
+               cat.Get_DataField_Index(entry.RorgNum, entry.FuncNum, entry.TypeNum, variable.CaseIndex, variable.Data));
+    E_Var_Position->setText(QString::number(variable.Position));
+    chooseItem(CB_Var_BitStart, variable.BitStart);
+}
+
+void TFEnOcean_Variable::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFEnOcean_Variable::FormShow()
+{
+    const LanguageTable& lang = m_values.lang;
+    for (QWidget* w : std::initializer_list<QWidget*>{CB_EEP_Rorg, CB_EEP_Func, CB_EEP_Type, CB_Var_Case,
+                                                      CB_Var_Variable, E_Var_Position, CB_Var_BitStart})
+        w->setEnabled(true);
+    if (Mode == 0) {
+        setWindowTitle(lang[1100]);
+        P_Title->L_SW_Desc->setText(lang[1103]);
+    } else if (Modify_EEP_Var == 1) {
+        setWindowTitle(lang[1102]);
+        P_Title->L_SW_Desc->setText(lang[1105]);
+        for (QComboBox* box : {CB_EEP_Rorg, CB_EEP_Func, CB_EEP_Type})
+            box->setEnabled(false);
+    } else {
+        setWindowTitle(lang[1101]);
+        P_Title->L_SW_Desc->setText(lang[1104]);
+        chooseItem(CB_Var_Case, -1);
+        chooseItem(CB_Var_Variable, -1);
+        E_Var_Position->clear();
+        CB_Var_BitStart->setCurrentIndex(0);
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{CB_Var_Case, CB_Var_Variable, E_Var_Position, CB_Var_BitStart})
+            w->setEnabled(false);
+    }
+}
+
+VariableChoice::Kind TFEnOcean_Variable::kind() const
+{
+    if (Mode == 0)
+        return VariableChoice::Kind::AddVariable;
+    return Modify_EEP_Var == 1 ? VariableChoice::Kind::ModifyVariable : VariableChoice::Kind::ModifyEep;
+}
+
+CatalogPositions TFEnOcean_Variable::positions() const
+{
+    CatalogPositions p;
+    p.rorg = CB_EEP_Rorg->currentIndex();
+    p.func = CB_EEP_Func->currentIndex();
+    p.type = CB_EEP_Type->currentIndex();
+    p.caseIndex = CB_Var_Case->currentIndex();
+    p.dataField = CB_Var_Variable->currentIndex();
+    return p;
+}
+
+bool TFEnOcean_Variable::Check_Data()
+{
+    EEP_Index = -1;
+    const TDeviceList& devices = m_model.DevList;
+    // The access window opens the dialog only for a selected device.
+    if (m_indDev < 0 || static_cast<std::size_t>(m_indDev) >= devices.size())
+        return false;
+    const VariableDialogResult result =
+        checkVariableDialog(catalog(), *devices[static_cast<std::size_t>(m_indDev)], kind(), positions(),
+                            CB_Var_BitStart->currentIndex(), m_indEEP, m_indVar);
+    EEP_Index = result.eepIndex;
+    if (!result.ok()) {
+        showError(this, m_values.lang[result.textIndex()]);
+        return false;
+    }
+    m_choice = result.choice;
+    return true;
+}
+
+TVarEnOcean TFEnOcean_Variable::chosenVariable() const
+{
+    return makeVariable(m_choice, E_Var_Position->text(), CB_Var_BitStart->currentIndex());
+}
+
+void TFEnOcean_Variable::Btn_OKClick()
+{
+    if (Check_Data())
+        accept();
+}
+
+} // namespace tessel::gui

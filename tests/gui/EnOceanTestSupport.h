@@ -1,0 +1,160 @@
+#pragma once
+
+// Shared by the EnOcean window tests: the access window with its two dialogs over a temporary
+// configuration folder and the small catalog of the fixtures, and a way to act inside a dialog
+// that a flow shows modally.
+
+#include "app/AppValues.h"
+#include "catalog/UEnOcean_Catalog.h"
+#include "gui/enocean/TFEnOcean_Device.h"
+#include "gui/enocean/TFEnOcean_SetAccess2.h"
+#include "gui/enocean/TFEnOcean_Variable.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QListWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace enocean_test {
+
+using namespace tessel;
+using namespace tessel::gui;
+
+inline QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+inline QByteArray fixture(const char* name)
+{
+    return readFile(QStringLiteral(TESSEL_FIXTURES "/access/") + QString::fromLatin1(name));
+}
+
+inline void writeFile(const QString& path, const QByteArray& content)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(content);
+}
+
+struct AccessFixture
+{
+    QTemporaryDir dir;
+    AppValues values;
+    std::unique_ptr<TFEnOcean_SetAccess2> window;
+    TFEnOcean_Device* deviceDialog = nullptr;
+    TFEnOcean_Variable* variableDialog = nullptr;
+
+    // file: the EnOcean.xml to start from (none when null); withCatalog false gives an empty catalog.
+    explicit AccessFixture(const QByteArray& file = {}, bool withCatalog = true)
+    {
+        values.catalog = std::make_unique<TCatalog_EnOcean>();
+        if (withCatalog)
+            values.catalog->Read_Cat_EnOcean_XML(QStringLiteral(TESSEL_FIXTURES "/access/eep.xml"));
+        values.enOceanPath = dir.filePath(QStringLiteral("EnOcean.xml"));
+        if (!file.isNull())
+            writeFile(values.enOceanPath, file);
+        window = std::make_unique<TFEnOcean_SetAccess2>(values, nullptr);
+        deviceDialog = new TFEnOcean_Device(values, window.get());
+        variableDialog = new TFEnOcean_Variable(values, window->model(), window.get());
+        window->setDialogs(deviceDialog, variableDialog);
+    }
+
+    QString path() const { return values.enOceanPath; }
+    TFEnOcean_SetAccess2& w() { return *window; }
+    TDeviceList& devices() { return window->devList(); }
+
+    bool open()
+    {
+        window->show();
+        return QTest::qWaitForWindowExposed(window.get());
+    }
+};
+
+// Runs action once dialog is the modal window on top (from inside the loop of its exec()), then
+// closes the dialog if the action left it open, so that a failed check cannot hang the test.
+// The returned flag tells whether the action ran.
+inline std::shared_ptr<bool> whenModal(QDialog* dialog, std::function<void()> action)
+{
+    auto ran = std::make_shared<bool>(false);
+    auto* timer = new QTimer();
+    timer->setInterval(5);
+    const QDeadlineTimer deadline(10000);
+    QObject::connect(timer, &QTimer::timeout, [timer, dialog, action, ran, deadline] {
+        if (deadline.hasExpired()) {
+            timer->stop();
+            timer->deleteLater();
+            // Whatever stands open instead would keep the test waiting for ever.
+            if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                open->reject();
+            return;
+        }
+        if (!dialog->isVisible() || QApplication::activeModalWidget() != dialog)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        *ran = true;
+        action();
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    timer->start();
+    return ran;
+}
+
+inline void clickDevice(TFEnOcean_SetAccess2& w, int row)
+{
+    QListWidget* list = w.LB_ID_Devices_List;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(row)).center());
+}
+
+// The node of an entry (variable -1) or of one of its variables; the root for entry -1.
+inline QTreeWidgetItem* treeNode(TFEnOcean_SetAccess2& w, int entry, int variable = -1)
+{
+    QTreeWidgetItem* node = w.TW_UniSmart_EEP->topLevelItem(0);
+    if (node && entry >= 0)
+        node = node->child(entry);
+    if (node && variable >= 0)
+        node = node->child(variable);
+    return node;
+}
+
+inline void clickTree(TFEnOcean_SetAccess2& w, QTreeWidgetItem* node)
+{
+    QTreeWidget* tree = w.TW_UniSmart_EEP;
+    tree->scrollToItem(node);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(node).center());
+}
+
+inline QStringList treeTexts(TFEnOcean_SetAccess2& w)
+{
+    QStringList texts;
+    for (QTreeWidgetItemIterator it(w.TW_UniSmart_EEP); *it; ++it) {
+        int depth = 0;
+        for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent())
+            ++depth;
+        texts.append(QString(depth * 2, QLatin1Char(' ')) + (*it)->text(0));
+    }
+    return texts;
+}
+
+inline QStringList gridValues(TFEnOcean_SetAccess2& w)
+{
+    QStringList values;
+    for (int row : {1, 2, 3, 5, 6, 7, 8})
+        values.append(w.ASG_EEP_Var->item(row, 1)->text());
+    return values;
+}
+
+} // namespace enocean_test
