@@ -124,6 +124,7 @@ void TFEnOcean_Device::FormCreate()
     Btn_OK = P_Button->Btn_OK;
     Btn_Cancel = P_Button->Btn_Cancel;
     for (FlatButton* b : {Btn_OK, Btn_Cancel}) {
+        b->setFixedSize(110, 28);
         b->setAutoDefault(false);
         b->setDefault(false);
     }

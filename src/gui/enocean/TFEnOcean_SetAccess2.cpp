@@ -37,6 +37,7 @@ constexpr int TextSaveFailed = 1240;
 constexpr int TextReadInPart = 1241;
 
 // Rows of the grid that hold values; 0 and 4 are the merged headers.
+constexpr int GridRowHeight = 20;
 constexpr int RowRorg = 1;
 constexpr int RowFunc = 2;
 constexpr int RowType = 3;
@@ -118,6 +119,7 @@ void TFEnOcean_SetAccess2::FormCreate()
     Btn_OK = P_Button->Btn_OK;
     Btn_Cancel = P_Button->Btn_Cancel;
     for (FlatButton* b : {Btn_OK, Btn_Cancel}) {
+        b->setFixedSize(110, 28);
         b->setAutoDefault(false);
         b->setDefault(false);
     }
@@ -235,6 +237,9 @@ QWidget* TFEnOcean_SetAccess2::buildProfilePart()
     ASG_EEP_Var->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ASG_EEP_Var->setSelectionMode(QAbstractItemView::NoSelection);
     ASG_EEP_Var->setFocusPolicy(Qt::NoFocus);
+    // Compact rows, so that all nine fit the window's opening height.
+    ASG_EEP_Var->verticalHeader()->setMinimumSectionSize(GridRowHeight);
+    ASG_EEP_Var->verticalHeader()->setDefaultSectionSize(GridRowHeight);
     ASG_EEP_Var->setColumnWidth(0, LabelColumnWidth);
     ASG_EEP_Var->setColumnWidth(1, ValueColumnWidth);
     ASG_EEP_Var->setMinimumWidth(120);

@@ -115,6 +115,7 @@ void TFEnOcean_Variable::FormCreate()
     Btn_OK = P_Button->Btn_OK;
     Btn_Cancel = P_Button->Btn_Cancel;
     for (FlatButton* b : {Btn_OK, Btn_Cancel}) {
+        b->setFixedSize(110, 28);
         b->setAutoDefault(false);
         b->setDefault(false);
     }
