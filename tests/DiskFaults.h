@@ -4,6 +4,7 @@
 // test can make a folder read-only or fill it up. Needs root; tests skip when it is not there.
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
@@ -75,12 +76,17 @@ public:
         }
     }
 
-    // Entries in the folder other than the filler: a failed save must leave no temporary file.
-    QStringList entries(const QString& sub = {}) const
+    // Every entry under the disk's root (relative paths) other than the filler: a failed save must
+    // leave no temporary file anywhere.
+    QStringList entries() const
     {
-        QStringList names = QDir(sub.isEmpty() ? m_path : filePath(sub))
-                                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        QStringList names;
+        QDirIterator it(m_path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            names.append(QDir(m_path).relativeFilePath(it.next()));
         names.removeAll(QStringLiteral(".filler"));
+        names.sort();
         return names;
     }
 

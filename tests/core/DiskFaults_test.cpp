@@ -3,6 +3,13 @@
 
 #include "app/AppValues.h"
 #include "app/USettings.h"
+#include "comm/UParGen.h"
+#include "common/AtomicFile.h"
+#include "enocean/TEnOcean_Model.h"
+#include "image/USaveBincc.h"
+#include "update/UBoot.h"
+
+#include <QTemporaryDir>
 
 #include <QFile>
 
@@ -67,13 +74,105 @@ SaveCase settingsCase()
             }};
 }
 
+SaveCase parGenCase()
+{
+    return {"ParGen.xml", {QStringLiteral("ParGen.xml")}, [](const QString& root, int generation) {
+                ParGenValues values;
+                values.port = QString(3000 * generation, u'5');
+                return Save_ParGen(QDir(root).filePath(QStringLiteral("ParGen.xml")), values);
+            }};
+}
+
+// A model of some size: a few devices with long keys, so a nearly full disk cannot take it.
+void fillModel(TEnOcean_Model& model, int generation)
+{
+    model.Cancel_Devices_List();
+    for (int d = 0; d < 10 * generation; ++d) {
+        auto device = std::make_unique<TDevice_EnOcean>();
+        device->Id = QString::number(1000 + d);
+        device->Key = QString(200, u'k');
+        model.DevList.push_back(std::move(device));
+    }
+}
+
+SaveCase enOceanCase()
+{
+    return {"EnOcean.xml", {QStringLiteral("EnOcean.xml")}, [](const QString& root, int generation) {
+                TEnOcean_Model model;
+                fillModel(model, generation);
+                return model.Save_Configuration(QDir(root).filePath(QStringLiteral("EnOcean.xml")));
+            }};
+}
+
+// The first save after a reading that stopped early also keeps the previous file as .bak.
+SaveCase enOceanBackupCase()
+{
+    return {"EnOcean.xml after a partial read",
+            {QStringLiteral("EnOcean.xml")},
+            [](const QString& root, int generation) {
+                const QString path = QDir(root).filePath(QStringLiteral("EnOcean.xml"));
+                if (generation == 1) {
+                    QFile f(path);
+                    if (!f.open(QIODevice::WriteOnly))
+                        return f.errorString();
+                    f.write("<EnOcean><DevicesList><Device Id=\"1\" Secure_Type=\"x\"/></DevicesList></EnOcean>" +
+                            QByteArray(3000, ' '));
+                    return QString();
+                }
+                TEnOcean_Model model;
+                model.Load_Configuration(path);
+                fillModel(model, generation);
+                return model.Save_Configuration(path);
+            }};
+}
+
+SaveCase imagePairCase()
+{
+    return {"bank1.bin and bank2.bin",
+            {QStringLiteral("bin/bank1.bin"), QStringLiteral("bin/bank2.bin")},
+            [](const QString& root, int generation) {
+                static QTemporaryDir inputs;
+                const QString parGen = QDir(inputs.path()).filePath(QStringLiteral("ParGen.xml"));
+                ParGenValues values;
+                values.bytes[ParGenValues::FirstIp + 3] = QString::number(generation);
+                Save_ParGen(parGen, values);
+                const CaseLookup noCases = [](std::int32_t, std::int32_t, std::int32_t, std::int32_t) {
+                    return std::optional<CaseIdent>();
+                };
+                return compileConfiguration(parGen, QDir(inputs.path()).filePath(QStringLiteral("EnOcean.xml")), noCases,
+                                            QDir(root).filePath(QStringLiteral("bin")));
+            }};
+}
+
+SaveCase jobFileCase()
+{
+    return {"Ethernet_Update.xml", {QStringLiteral("Ethernet_Update.xml")}, [](const QString& root, int generation) {
+                BootJob job;
+                job.ipAddress = QStringLiteral("127.0.0.%1").arg(generation);
+                job.masterFolder = QDir(root).filePath(QString(1000 * generation, u'm'));
+                job.configurationFolder = QDir(root).filePath(QStringLiteral("PROJECTS/Plant"));
+                try {
+                    writeJobFile(jobFilePath(root), job);
+                } catch (const FileError& e) {
+                    return e.message();
+                }
+                return QString();
+            }};
+}
+
 class FailingDisk : public ::testing::TestWithParam<Fault>
 {
 };
 
-TEST_P(FailingDisk, SettingsFileSurvives)
+TEST_P(FailingDisk, EveryProjectFileSurvives)
 {
-    checkFailedSaveKeepsFiles(settingsCase(), GetParam());
+    for (const SaveCase& c : {settingsCase(), parGenCase(), enOceanCase(), enOceanBackupCase(), imagePairCase(),
+                              jobFileCase()}) {
+        SCOPED_TRACE(c.name);
+        checkFailedSaveKeepsFiles(c, GetParam());
+        if (::testing::Test::IsSkipped())
+            return;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailingDisk, ::testing::Values(Fault::ReadOnly, Fault::Full),

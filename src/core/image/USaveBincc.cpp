@@ -49,15 +49,10 @@ Previous readPrevious(const QString& path)
 
 std::unique_ptr<QSaveFile> stage(const QString& path, const QByteArray& data)
 {
-    auto file = std::make_unique<QSaveFile>(path);
-    file->setDirectWriteFallback(false);
-    if (!file->open(QIODevice::WriteOnly))
-        throw FileError(QStringLiteral("\"%1\" cannot be written: %2").arg(native(path), file->errorString()) + Kept);
-    if (file->write(data) != data.size()) {
-        const QString reason = file->errorString();
-        file->cancelWriting();
+    QString reason;
+    std::unique_ptr<QSaveFile> file = stageFile(path, data, reason);
+    if (!file)
         throw FileError(QStringLiteral("\"%1\" cannot be written: %2").arg(native(path), reason) + Kept);
-    }
     return file;
 }
 
