@@ -1,5 +1,6 @@
 #include "image/ParamRecord.h"
 
+#include "comm/UParGen.h"
 #include "common/IntConv.h"
 #include "common/Xml.h"
 #include "image/ProjectXml.h"
@@ -21,31 +22,8 @@ void putU32(QByteArray& buf, int offset, std::uint32_t v)
         buf[offset + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
-struct ByteKey
-{
-    const char* element;
-    int offset;
-    // Used when the element is missing or its text is not an integer. A missing file has its own
-    // defaults (those written at the start), which differ for the address, the gateway and the port.
-    std::int32_t fallback;
-};
-
-constexpr std::array<ByteKey, 12> ByteKeys{{
-    {"Modbus_TCP_Slave_IP1", param::IpOffset + 0, 192},
-    {"Modbus_TCP_Slave_IP2", param::IpOffset + 1, 168},
-    {"Modbus_TCP_Slave_IP3", param::IpOffset + 2, 0},
-    {"Modbus_TCP_Slave_IP4", param::IpOffset + 3, 5},
-    {"Modbus_TCP_Slave_SM1", param::MaskOffset + 0, 255},
-    {"Modbus_TCP_Slave_SM2", param::MaskOffset + 1, 255},
-    {"Modbus_TCP_Slave_SM3", param::MaskOffset + 2, 255},
-    {"Modbus_TCP_Slave_SM4", param::MaskOffset + 3, 0},
-    {"Modbus_TCP_Slave_GAT1", param::GatewayOffset + 0, 192},
-    {"Modbus_TCP_Slave_GAT2", param::GatewayOffset + 1, 168},
-    {"Modbus_TCP_Slave_GAT3", param::GatewayOffset + 2, 0},
-    {"Modbus_TCP_Slave_GAT4", param::GatewayOffset + 3, 1},
-}};
-
-constexpr std::int32_t DefaultPort = 502;
+// The twelve address bytes lie in file order from the address offset on: address, mask, gateway.
+static_assert(param::MaskOffset == param::IpOffset + 4 && param::GatewayOffset == param::IpOffset + 8);
 
 std::int32_t readInt(const pugi::xml_node& root, const char* element, std::int32_t fallback)
 {
@@ -75,13 +53,18 @@ void readParGen(QByteArray& rec, const ProjectXml& file)
     // The first top-level node is the root, whatever it is: a comment in front of Par_Gen makes
     // every key fall back to its default, as the communication window also reads it.
     const pugi::xml_node root = file.doc.first_child();
-    for (const ByteKey& key : ByteKeys)
-        rec[key.offset] = static_cast<char>(readInt(root, key.element, key.fallback) & 0xFF);
-    if (xml::childText(root, "Modbus_TCP_Slave_EN_GAT") != QStringLiteral("1")) {
+    // A missing or non-integer element takes the communication window's default; a missing file
+    // keeps the record's own defaults, which differ for the address, the gateway and the port.
+    for (int i = 0; i < ParGenValues::ByteCount; ++i) {
+        const std::int32_t fallback = strToIntDef(QString::fromLatin1(pargen::ByteDefaults[size_t(i)]), 0);
+        rec[param::IpOffset + i] = static_cast<char>(readInt(root, pargen::ByteElements[size_t(i)], fallback) & 0xFF);
+    }
+    if (xml::childText(root, pargen::EnGatElement) != QStringLiteral("1")) {
         for (int i = 0; i < 4; ++i)
             rec[param::GatewayOffset + i] = static_cast<char>(0xFF);
     }
-    const auto port = static_cast<std::uint16_t>(readInt(root, "Modbus_TCP_Slave_Port", DefaultPort) & 0xFFFF);
+    const std::int32_t defaultPort = strToIntDef(QString::fromLatin1(pargen::PortDefault), 0);
+    const auto port = static_cast<std::uint16_t>(readInt(root, pargen::PortElement, defaultPort) & 0xFFFF);
     putU16(rec, param::PortOffset, port);
     putU16(rec, param::PortCopyOffset, port);
 }
