@@ -35,12 +35,6 @@ constexpr QPoint PicturePos[TFSoftOptions::SlotsPerPage] = {{24, 40},  {26, 94},
 constexpr QPoint LabelPos[TFSoftOptions::SlotsPerPage] = {{80, 56},  {80, 110},  {80, 164},
                                                           {310, 56}, {310, 110}, {310, 164}};
 
-// The general entry of the maker's download page; the main window's link names this product's.
-QUrl downloadIndexPage()
-{
-    return QUrl(QString::fromLatin1(links::HomePage) + QStringLiteral("/download"));
-}
-
 // A flag picture is drawn transparent: the colour of its bottom-left pixel is the background.
 QPixmap loadFlag(const QString& path)
 {
@@ -351,7 +345,7 @@ void TFSoftOptions::showCheckOutcome()
     case CheckOutcome::Newer:
         LL_Check_Update->setTextFormat(Qt::RichText);
         LL_Check_Update->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                                     .arg(downloadIndexPage().toString(QUrl::FullyEncoded), lang[314].toHtmlEscaped()));
+                                     .arg(QString::fromLatin1(links::DownloadIndexPage), lang[314].toHtmlEscaped()));
         break;
     case CheckOutcome::NotNewer:
         LL_Check_Update->setTextFormat(Qt::PlainText);
