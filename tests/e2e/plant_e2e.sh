@@ -13,20 +13,20 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=xdriver.sh
+# shellcheck source=tests/e2e/xdriver.sh
 source "$here/xdriver.sh"
 
 tessel=${1:?path of the tessel executable}
 tessel_cli=${2:?path of the tessel-cli executable}
 
-missing=$(xd_missing_tools)
-if [[ -n "$missing" ]]; then
-    echo "SKIPPED: the end-to-end test needs $missing (scripts/deps installs them)"
+absent=$(xd_missing_tools)
+if [[ -n "$absent" ]]; then
+    echo "SKIPPED: the end-to-end test needs $absent (scripts/deps installs them)"
     exit 77
 fi
 
 XD_WORK=$(mktemp -d "${TMPDIR:-/tmp}/tessel-e2e.XXXXXX")
-mkdir -m 700 -p "$XD_WORK/runtime"
+mkdir -m 700 "$XD_WORK/runtime"
 prog="$XD_WORK/program"
 passed=0
 

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Drives the real tessel on a virtual X display as a user would: a private Xvfb, windows found by
 # their titles, clicks and keys at the controls' positions inside a window. Sourced by the
 # end-to-end test and by scripts/screenshots; the caller sets XD_WORK (a scratch folder).
@@ -28,7 +29,8 @@ xd_start_display()
     XD_XVFB_PID=$!
     for ((i = 0; i < 100; i++)); do
         if [[ -s "$fdfile" ]]; then
-            export DISPLAY=":$(tr -d '[:space:]' <"$fdfile")"
+            DISPLAY=":$(tr -d '[:space:]' <"$fdfile")"
+            export DISPLAY
             return 0
         fi
         kill -0 "$XD_XVFB_PID" 2>/dev/null || break
@@ -72,6 +74,7 @@ xd_start_program()
     local program=$1
     local -a prefix=()
     if [[ "${XD_ISOLATE:-0}" == 1 ]]; then
+        # shellcheck disable=SC2016 # "$0" belongs to the inner shell
         prefix=("${XD_UNSHARE[@]}" sh -c 'ip link set lo up && exec "$0"')
     fi
     QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$XD_WORK/runtime" XDG_CONFIG_HOME="$XD_WORK/config" \
