@@ -132,7 +132,7 @@ xd_wait_gone "$dlg"
 # ---- Step 3: one device by its ID, one variable of A5-02-05 at position 1.
 xd_click "$main" 165 218 # Btn_EnOcean_Access
 access=$(xd_wait_window '^EnOcean Set Access')
-xd_click "$access" 26 348 # Btn_Add_Device
+xd_click "$access" 26 345 # Btn_Add_Device
 dlg=$(xd_wait_window '^Add EnOcean Device')
 xd_fill "$dlg" 260 82 0x01A2B3C4 # E_DevEnOcean_ID
 xd_click "$dlg" -179 -20         # Btn_OK

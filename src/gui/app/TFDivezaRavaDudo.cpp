@@ -30,6 +30,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace tessel::gui {
 
 namespace {
@@ -238,6 +240,8 @@ void TFDivezaRavaDudo::Set_Lang()
     for (QLabel* l : {L_Begin, L_Step_1, L_Step_2, L_Step_3, L_Step_4, L_Name_Conf, L_Name_Conf_L2, L_Korvan, L_SW_Code,
                       L_SW_Desc})
         l->adjustSize();
+    // The maker's address may be wider than the room right of its place: it then ends under the close button.
+    L_Korvan->move(std::min(565, Btn_Close->geometry().right() - L_Korvan->width()), L_Korvan->y());
 }
 
 void TFDivezaRavaDudo::showActiveConfiguration()

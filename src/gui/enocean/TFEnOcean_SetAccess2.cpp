@@ -139,7 +139,8 @@ QWidget* TFEnOcean_SetAccess2::buildDevicePart()
     PEnOcean_ID->setObjectName(QStringLiteral("PEnOcean_ID"));
     PEnOcean_ID->setMinimumWidth(120);
     auto* layout = new QVBoxLayout(PEnOcean_ID);
-    layout->setContentsMargins(8, 6, 4, 4);
+    // The bottom margin matches the variable buttons' panel, so both button rows share one line.
+    layout->setContentsMargins(8, 6, 4, 7);
     layout->setSpacing(4);
 
     L_ID_Devices_List = new QLabel(PEnOcean_ID);
