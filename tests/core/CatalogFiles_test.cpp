@@ -3,6 +3,8 @@
 
 #include "catalog/UEnOcean_Catalog.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 using namespace tessel;
@@ -45,6 +47,12 @@ Counts countTree(const TCatalog_EnOcean& catalog)
     return n;
 }
 
+// The public catalogs are test data kept beside the repository, not in it; a clone without them
+// skips the tests that read them.
+#define SKIP_WITHOUT_PUBLISHED_CATALOGS()                                                                         \
+    if (!QFileInfo::exists(QStringLiteral(TESSEL_SHARED_EEP "/eep265.xml")))                                       \
+    GTEST_SKIP() << "the published catalogs are not at " TESSEL_SHARED_EEP
+
 QString shared(const char* name)
 {
     return QStringLiteral(TESSEL_SHARED_EEP "/") + QString::fromLatin1(name);
@@ -58,6 +66,7 @@ QString bundled()
 // Numbers of the published files: every case is kept, reserved fields are left out.
 TEST(CatalogFiles, PublishedCatalogsLoadWithTheirWholeTree)
 {
+    SKIP_WITHOUT_PUBLISHED_CATALOGS();
     struct Case
     {
         const char* file;
@@ -79,6 +88,7 @@ TEST(CatalogFiles, PublishedCatalogsLoadWithTheirWholeTree)
 
 TEST(CatalogFiles, CodePage850CopyDoesNotBreakTheReader)
 {
+    SKIP_WITHOUT_PUBLISHED_CATALOGS();
     // Not valid UTF-8: the parser does not check the encoding, so the tree loads with replacement
     // characters in some texts. What matters is that nothing crashes and the structure survives.
     TCatalog_EnOcean catalog;
@@ -88,6 +98,7 @@ TEST(CatalogFiles, CodePage850CopyDoesNotBreakTheReader)
 
 TEST(CatalogFiles, PublishedCaseIdentifications)
 {
+    SKIP_WITHOUT_PUBLISHED_CATALOGS();
     TCatalog_EnOcean catalog;
     ASSERT_TRUE(catalog.Read_Cat_EnOcean_XML(shared("eep-viewer-2020.xml")));
     struct Case
@@ -119,6 +130,7 @@ TEST(CatalogFiles, PublishedCaseIdentifications)
 // On a real tree every look-up must land on the object whose display entry it reproduces.
 TEST(CatalogFiles, LookupsAgreeWithTheDisplayListsOnARealTree)
 {
+    SKIP_WITHOUT_PUBLISHED_CATALOGS();
     TCatalog_EnOcean catalog;
     ASSERT_TRUE(catalog.Read_Cat_EnOcean_XML(shared("eep265.xml")));
     for (std::size_t r = 0; r < catalog.List_Rorg.size(); ++r) {
@@ -186,6 +198,7 @@ TEST(CatalogFiles, BundledCatalogHoldsTheCommonProfiles)
 // identification and data fields as the same case of the published catalog.
 TEST(CatalogFiles, BundledCatalogAgreesWithThePublishedOne)
 {
+    SKIP_WITHOUT_PUBLISHED_CATALOGS();
     TCatalog_EnOcean ours, published;
     ASSERT_TRUE(ours.Read_Cat_EnOcean_XML(bundled()));
     ASSERT_TRUE(published.Read_Cat_EnOcean_XML(shared("eep-viewer-2020.xml")));
