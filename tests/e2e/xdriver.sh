@@ -77,7 +77,11 @@ xd_start_program()
         # shellcheck disable=SC2016 # "$0" belongs to the inner shell
         prefix=("${XD_UNSHARE[@]}" sh -c 'ip link set lo up && exec "$0"')
     fi
-    QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$XD_WORK/runtime" XDG_CONFIG_HOME="$XD_WORK/config" \
+    # The X keyboard library calls strndup on a counted buffer without a terminating zero, which
+    # is correct C but what AddressSanitizer's strict string checks report; the later setting wins.
+    local asan=${ASAN_OPTIONS:-}
+    [[ -n "$asan" ]] && asan+=":strict_string_checks=0"
+    ASAN_OPTIONS=$asan QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$XD_WORK/runtime" XDG_CONFIG_HOME="$XD_WORK/config" \
         XDG_CACHE_HOME="$XD_WORK/cache" "${prefix[@]}" "$program" >"$XD_WORK/program.log" 2>&1 &
     XD_APP_PID=$!
 }
