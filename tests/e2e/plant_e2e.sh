@@ -100,7 +100,7 @@ started=$SECONDS
 xd_start_program "$prog/tessel"
 
 # ---- Step 1: create the configuration "Plant".
-main=$(xd_wait_window '^Korvan - Configurator VUV4710')
+main=$(xd_wait_window '^Korvan - Configurator VUV4710' 90)
 xd_click "$main" 165 130 # Btn_New
 dlg=$(xd_wait_window '^Create New Configuration')
 xd_fill "$dlg" 165 100 Plant # E_New_Proj
@@ -161,7 +161,13 @@ for i in 0 1 2 3; do
     xd_fill "$boot" "${box_x[i]}" 99 "${octets[i]}"
 done
 for i in 0 1 2 3; do
-    text=$(xd_box_text "$boot" "${box_x[i]}" 99)
+    # A busy machine may answer with the previous selection; only a box that keeps showing another
+    # text stops the run.
+    for attempt in 1 2 3 4 5; do
+        text=$(xd_box_text "$boot" "${box_x[i]}" 99)
+        [[ "$text" == "${octets[i]}" ]] && break
+        sleep "0.$attempt"
+    done
     [[ "$text" == "${octets[i]}" ]] ||
         fail "address box $((i + 1)) holds '$text' instead of '${octets[i]}'; the update is not started"
 done

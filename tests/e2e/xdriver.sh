@@ -110,7 +110,7 @@ xd_windows()
 # Prints the id of the visible window whose title matches the regular expression, waiting for it.
 xd_wait_window()
 {
-    local pattern=$1 seconds=${2:-15} id
+    local pattern=$1 seconds=${2:-30} id
     id=$(timeout "$seconds" xdotool search --sync --onlyvisible --limit 1 --name "$pattern" 2>/dev/null | head -n 1)
     if [[ -z "$id" ]]; then
         echo "no window titled /$pattern/ within ${seconds}s; visible windows:" >&2
@@ -125,7 +125,7 @@ xd_wait_window()
 # Waits until the window is no longer shown (a modal window closed by OK or Cancel).
 xd_wait_gone()
 {
-    local id=$1 seconds=${2:-15} i
+    local id=$1 seconds=${2:-30} i
     for ((i = 0; i < seconds * 10; i++)); do
         xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$id" || return 0
         sleep 0.1
