@@ -135,7 +135,8 @@ private Q_SLOTS:
             QCOMPARE(d.windowTitle(), QStringLiteral("Add EnOcean Device"));
             QCOMPARE(d.E_DevEnOcean_ID->text(), QString());
             QCOMPARE(d.CB_DevEnOcean_SecType->currentIndex(), 0);
-            QCOMPARE(QApplication::focusWidget(), d.E_DevEnOcean_ID);
+            // The dialog's own focus child: whether the window system has activated it yet is timing.
+            QCOMPARE(d.focusWidget(), d.E_DevEnOcean_ID);
             QTest::keyClicks(d.E_DevEnOcean_ID, QStringLiteral("4294967297"));
             QTest::mouseClick(d.Btn_OK, Qt::LeftButton);
             QVERIFY(d.isVisible());

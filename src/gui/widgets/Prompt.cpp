@@ -1,14 +1,18 @@
 #include "gui/widgets/Prompt.h"
 
+#include "app/AppValues.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
 namespace tessel::gui {
 namespace {
 
+// Message boxes carry the software code; setting it as the application's display name instead
+// would append it to every window title.
 QString boxTitle()
 {
-    return QApplication::applicationDisplayName();
+    return QString::fromLatin1(AppValues::SwCode);
 }
 
 class MessageBoxPrompter : public Prompter
