@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const auto& func : rorg->List_Func) {
             fuzz::require(func->Type_SL.size() == qsizetype(func->List_Type.size()), "TYPE display list out of step");
             for (const auto& type : func->List_Type) {
-                fuzz::require(type->Case_SL.size() == qsizetype(type->List_Case.size()), "case display list out of step");
+                fuzz::require(type->Case_SL.size() == qsizetype(type->List_Case.size()),
+                              "case display list out of step");
                 // Index look-ups follow the first parent with a number only, so a TYPE under a
                 // second RORG or FUNC of the same number may rightly stay unfound.
                 (void)catalog.Get_TypeNum_Index(rorg->Number, func->Number, type->Number);

@@ -47,16 +47,24 @@ public:
     ScratchDisk(const ScratchDisk&) = delete;
     ScratchDisk& operator=(const ScratchDisk&) = delete;
 
-    bool available() const { return m_mounted; }
-    QString path() const { return m_path; }
-    QString filePath(const QString& name) const { return QDir(m_path).filePath(name); }
+    bool available() const
+    {
+        return m_mounted;
+    }
+    QString path() const
+    {
+        return m_path;
+    }
+    QString filePath(const QString& name) const
+    {
+        return QDir(m_path).filePath(name);
+    }
 
     // Makes the whole file system read-only; what was written stays readable.
     bool makeReadOnly()
     {
 #ifdef __linux__
-        return ::mount("tessel-test", m_path.toLocal8Bit().constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) ==
-               0;
+        return ::mount("tessel-test", m_path.toLocal8Bit().constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
 #else
         return false;
 #endif

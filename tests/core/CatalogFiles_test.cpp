@@ -49,8 +49,8 @@ Counts countTree(const TCatalog_EnOcean& catalog)
 
 // The public catalogs are test data kept beside the repository, not in it; a clone without them
 // skips the tests that read them.
-#define SKIP_WITHOUT_PUBLISHED_CATALOGS()                                                                         \
-    if (!QFileInfo::exists(QStringLiteral(TESSEL_SHARED_EEP "/eep265.xml")))                                       \
+#define SKIP_WITHOUT_PUBLISHED_CATALOGS()                                                                              \
+    if (!QFileInfo::exists(QStringLiteral(TESSEL_SHARED_EEP "/eep265.xml")))                                           \
     GTEST_SKIP() << "the published catalogs are not at " TESSEL_SHARED_EEP
 
 QString shared(const char* name)

@@ -107,23 +107,22 @@ SaveCase enOceanCase()
 // The first save after a reading that stopped early also keeps the previous file as .bak.
 SaveCase enOceanBackupCase()
 {
-    return {"EnOcean.xml after a partial read",
-            {QStringLiteral("EnOcean.xml")},
-            [](const QString& root, int generation) {
-                const QString path = QDir(root).filePath(QStringLiteral("EnOcean.xml"));
-                if (generation == 1) {
-                    QFile f(path);
-                    if (!f.open(QIODevice::WriteOnly))
-                        return f.errorString();
-                    f.write("<EnOcean><DevicesList><Device Id=\"1\" Secure_Type=\"x\"/></DevicesList></EnOcean>" +
-                            QByteArray(3000, ' '));
-                    return QString();
-                }
-                TEnOcean_Model model;
-                model.Load_Configuration(path);
-                fillModel(model, generation);
-                return model.Save_Configuration(path);
-            }};
+    return {
+        "EnOcean.xml after a partial read", {QStringLiteral("EnOcean.xml")}, [](const QString& root, int generation) {
+            const QString path = QDir(root).filePath(QStringLiteral("EnOcean.xml"));
+            if (generation == 1) {
+                QFile f(path);
+                if (!f.open(QIODevice::WriteOnly))
+                    return f.errorString();
+                f.write("<EnOcean><DevicesList><Device Id=\"1\" Secure_Type=\"x\"/></DevicesList></EnOcean>" +
+                        QByteArray(3000, ' '));
+                return QString();
+            }
+            TEnOcean_Model model;
+            model.Load_Configuration(path);
+            fillModel(model, generation);
+            return model.Save_Configuration(path);
+        }};
 }
 
 SaveCase imagePairCase()
@@ -139,8 +138,8 @@ SaveCase imagePairCase()
                 const CaseLookup noCases = [](std::int32_t, std::int32_t, std::int32_t, std::int32_t) {
                     return std::optional<CaseIdent>();
                 };
-                return compileConfiguration(parGen, QDir(inputs.path()).filePath(QStringLiteral("EnOcean.xml")), noCases,
-                                            QDir(root).filePath(QStringLiteral("bin")));
+                return compileConfiguration(parGen, QDir(inputs.path()).filePath(QStringLiteral("EnOcean.xml")),
+                                            noCases, QDir(root).filePath(QStringLiteral("bin")));
             }};
 }
 
@@ -166,8 +165,8 @@ class FailingDisk : public ::testing::TestWithParam<Fault>
 
 TEST_P(FailingDisk, EveryProjectFileSurvives)
 {
-    for (const SaveCase& c : {settingsCase(), parGenCase(), enOceanCase(), enOceanBackupCase(), imagePairCase(),
-                              jobFileCase()}) {
+    for (const SaveCase& c :
+         {settingsCase(), parGenCase(), enOceanCase(), enOceanBackupCase(), imagePairCase(), jobFileCase()}) {
         SCOPED_TRACE(c.name);
         checkFailedSaveKeepsFiles(c, GetParam());
         if (::testing::Test::IsSkipped())

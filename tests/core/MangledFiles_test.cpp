@@ -130,7 +130,8 @@ std::vector<Reader> readers()
         {"EnOcean.xml", QStringLiteral("EnOcean.xml"),
          [](const QString& folder, const QString& what) {
              TEnOcean_Model model;
-             const EnOceanLoadReport report = model.Load_Configuration(QDir(folder).filePath(QStringLiteral("EnOcean.xml")));
+             const EnOceanLoadReport report =
+                 model.Load_Configuration(QDir(folder).filePath(QStringLiteral("EnOcean.xml")));
              EXPECT_EQ(int(model.DevList.size()), report.devicesRead) << what.toStdString();
              if (!report.complete()) {
                  EXPECT_FALSE(report.text().isEmpty()) << what.toStdString();
@@ -159,20 +160,22 @@ QStringList fixturesFor(const Reader& r)
     if (name == QStringLiteral("language file"))
         return fixtures({QStringLiteral(TESSEL_DATA_DIR "/LANGUAGE")}, {QStringLiteral("*.lng")});
     if (name == QStringLiteral("catalog"))
-        return fixtures({Fixtures + QStringLiteral("/catalog"), Fixtures + QStringLiteral("/access"),
-                         Fixtures + QStringLiteral("/image")},
-                        {QStringLiteral("eep.xml"), QStringLiteral("lookups.xml"), QStringLiteral("alliance-layout.xml")});
+        return fixtures(
+            {Fixtures + QStringLiteral("/catalog"), Fixtures + QStringLiteral("/access"),
+             Fixtures + QStringLiteral("/image")},
+            {QStringLiteral("eep.xml"), QStringLiteral("lookups.xml"), QStringLiteral("alliance-layout.xml")});
     if (name == QStringLiteral("ParGen.xml"))
         return fixtures({Fixtures + QStringLiteral("/pargen"), Fixtures + QStringLiteral("/image")},
                         {QStringLiteral("*.xml")})
-            .filter(QStringLiteral("ParGen"), Qt::CaseInsensitive) +
-            fixtures({Fixtures + QStringLiteral("/pargen")}, {QStringLiteral("*.xml")});
+                   .filter(QStringLiteral("ParGen"), Qt::CaseInsensitive) +
+               fixtures({Fixtures + QStringLiteral("/pargen")}, {QStringLiteral("*.xml")});
     if (name == QStringLiteral("EnOcean.xml"))
         return fixtures({Fixtures + QStringLiteral("/enocean"), Fixtures + QStringLiteral("/access")},
                         {QStringLiteral("*.xml")})
-                   .filter(QRegularExpression(QStringLiteral("(model|device|plant|cut_short)")));
+            .filter(QRegularExpression(QStringLiteral("(model|device|plant|cut_short)")));
     // Settings: every XML fixture is a fair stand-in for a mangled settings file.
-    return fixtures({Fixtures + QStringLiteral("/pargen"), Fixtures + QStringLiteral("/update")}, {QStringLiteral("*.xml")});
+    return fixtures({Fixtures + QStringLiteral("/pargen"), Fixtures + QStringLiteral("/update")},
+                    {QStringLiteral("*.xml")});
 }
 
 TEST(MangledFiles, EveryReaderKeepsItsDocumentedOutcome)
@@ -184,8 +187,9 @@ TEST(MangledFiles, EveryReaderKeepsItsDocumentedOutcome)
             for (const Mangle& m : mangles(readAll(fixture))) {
                 QTemporaryDir dir;
                 writeAll(QDir(dir.path()).filePath(r.fileName), m.bytes);
-                r.readAndCheck(dir.path(), QStringLiteral("%1: %2, %3").arg(QString::fromLatin1(r.name),
-                                                                              QFileInfo(fixture).fileName(), m.name));
+                r.readAndCheck(dir.path(),
+                               QStringLiteral("%1: %2, %3")
+                                   .arg(QString::fromLatin1(r.name), QFileInfo(fixture).fileName(), m.name));
             }
         }
         // A folder where the file should be.
@@ -210,7 +214,8 @@ TEST(MangledFiles, TheCompilerRefusesOrWritesWholeImages)
                                                        dir.filePath(QStringLiteral("EnOcean.xml")), catalog, bin);
             const QString what = file + QStringLiteral(", ") + m.name;
             if (error.isEmpty()) {
-                EXPECT_EQ(QFileInfo(QDir(bin).filePath(QStringLiteral("bank1.bin"))).size(), 2048) << what.toStdString();
+                EXPECT_EQ(QFileInfo(QDir(bin).filePath(QStringLiteral("bank1.bin"))).size(), 2048)
+                    << what.toStdString();
                 EXPECT_GE(QFileInfo(QDir(bin).filePath(QStringLiteral("bank2.bin"))).size(), 8) << what.toStdString();
             } else {
                 EXPECT_FALSE(QFileInfo::exists(QDir(bin).filePath(QStringLiteral("bank1.bin")))) << what.toStdString();

@@ -175,7 +175,8 @@ void TFDivezaRavaDudo::layoutControls()
     for (QLabel* hidden : {L_Step_5, L_Step_6, L_Step_7, L_Step_8})
         hidden->hide();
 
-    for (FlatButton* b : {Btn_New, Btn_Open, Btn_Close, Btn_Info, Btn_Opz, Btn_Prm_Gen, Btn_EnOcean_Access, Btn_CreateBin})
+    for (FlatButton* b :
+         {Btn_New, Btn_Open, Btn_Close, Btn_Info, Btn_Opz, Btn_Prm_Gen, Btn_EnOcean_Access, Btn_CreateBin})
         connect(b, &QPushButton::clicked, this, [this, b] { Btn_Click(b); });
 
     setFixedSize(694, Btn_CreateBin->y() + 152);
@@ -189,7 +190,8 @@ void TFDivezaRavaDudo::createWindows()
     HTTP1->setObjectName(QStringLiteral("HTTP1"));
     auto* versionClient = new VersionClient(*HTTP1, defaultVersionServiceUrl(), this);
     FAbout = new TFAbout(this);
-    FSoftOptions = new TFSoftOptions(m_values, *versionClient, [this] { Change_Language(); }, this);
+    FSoftOptions = new TFSoftOptions(
+        m_values, *versionClient, [this] { Change_Language(); }, this);
     versionCheck = [this] { return FSoftOptions->Check_Version(); };
     // The windows of the steps follow the options and information windows.
     FParGen = new TFParGen(m_values, this);
@@ -237,8 +239,8 @@ void TFDivezaRavaDudo::Set_Lang()
         LL_Update->setText(QStringLiteral("<a href=\"%1\">%2</a>")
                                .arg(QString::fromLatin1(links::DownloadPage), lang[19].toHtmlEscaped()));
     showActiveConfiguration();
-    for (QLabel* l : {L_Begin, L_Step_1, L_Step_2, L_Step_3, L_Step_4, L_Name_Conf, L_Name_Conf_L2, L_Korvan, L_SW_Code,
-                      L_SW_Desc})
+    for (QLabel* l :
+         {L_Begin, L_Step_1, L_Step_2, L_Step_3, L_Step_4, L_Name_Conf, L_Name_Conf_L2, L_Korvan, L_SW_Code, L_SW_Desc})
         l->adjustSize();
     // The maker's address may be wider than the room right of its place: it then ends under the close button.
     L_Korvan->move(std::min(565, Btn_Close->geometry().right() - L_Korvan->width()), L_Korvan->y());
