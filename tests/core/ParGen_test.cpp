@@ -300,6 +300,34 @@ TEST(ParGenSave, TypedTextsAreWrittenAsTypedAndReadBack)
     EXPECT_EQ(Load_ParGen(path).values, v);
 }
 
+// A disabled gateway is not checked, so its fields keep whatever was typed, blanks alone included;
+// the window must show the same texts the next time it opens.
+TEST(ParGenSave, EveryKindOfTextComesBackAsWritten)
+{
+    const QString texts[] = {QStringLiteral(" "),
+                             QStringLiteral("  "),
+                             QStringLiteral("\t"),
+                             QStringLiteral(" \t "),
+                             QStringLiteral(" 7 "),
+                             QStringLiteral("]]>"),
+                             QStringLiteral("a<&>b"),
+                             QString::fromUtf8("\u00e9\u4e2d\U0001F600"),
+                             QString()};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ParGen.xml"));
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        ParGenValues v;
+        for (size_t i = 0; i < 4; ++i)
+            v.bytes[static_cast<size_t>(ParGenValues::FirstGat) + i] = text;
+        v.port = text;
+        ASSERT_TRUE(Save_ParGen(path, v).isEmpty());
+        const ParGenLoad back = Load_ParGen(path);
+        EXPECT_TRUE(back.error.isEmpty());
+        EXPECT_EQ(back.values, v);
+    }
+}
+
 TEST(ParGenSave, FailedWriteReportsAndKeepsNothingHalfWritten)
 {
     QTemporaryDir dir;

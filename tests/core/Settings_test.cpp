@@ -72,6 +72,35 @@ TEST_F(SettingsFile, RoundTripKeepsEveryValueAsHeld)
     EXPECT_TRUE(reread.doubleClickAutoSize);
 }
 
+// A configuration folder may be called " ": its name has to come back as it went out, or the
+// remembered configuration is silently forgotten at the next start.
+TEST_F(SettingsFile, EveryKindOfTextComesBackAsWritten)
+{
+    const QString texts[] = {QStringLiteral(" "),
+                             QStringLiteral("   "),
+                             QStringLiteral("\t"),
+                             QStringLiteral(" \t\n "),
+                             QStringLiteral(" a "),
+                             QStringLiteral("]]>"),
+                             QStringLiteral("<![CDATA[x]]>"),
+                             QStringLiteral("a\"'<>&b"),
+                             QString::fromUtf8("\u00c4\u4e2d\U0001F600"),
+                             QString()};
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        values.nameConf = text;
+        values.ipAddress = text;
+        values.language = text;
+        ASSERT_EQ(Save_Setting(values), QString());
+        AppValues reread;
+        reread.initFolders(dir.path());
+        Read_Setting(reread);
+        EXPECT_EQ(reread.nameConf, text);
+        EXPECT_EQ(reread.ipAddress, text);
+        EXPECT_EQ(reread.language, text);
+    }
+}
+
 TEST_F(SettingsFile, WritesTheDocumentInItsFixedShape)
 {
     values.nameConf.clear();

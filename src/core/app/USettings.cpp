@@ -33,7 +33,7 @@ void setDefaults(AppValues& values)
 
 void addValue(pugi::xml_node parent, const char* name, const QString& text)
 {
-    parent.append_child(name).append_child(pugi::node_pcdata).set_value(text.toUtf8().constData());
+    parent.append_child(name).append_child(xml::textNodeType(text)).set_value(text.toUtf8().constData());
 }
 
 } // namespace

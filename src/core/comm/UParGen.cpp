@@ -29,7 +29,7 @@ void addValue(pugi::xml_node parent, const char* name, const QString& text)
 {
     pugi::xml_node element = parent.append_child(name);
     if (!text.isEmpty())
-        element.append_child(pugi::node_pcdata).set_value(text.toUtf8().constData());
+        element.append_child(xml::textNodeType(text)).set_value(text.toUtf8().constData());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 
@@ -73,6 +74,15 @@ std::optional<QString> elementText(const pugi::xml_node& element)
     if (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata)
         return toQString(first.value());
     return std::nullopt;
+}
+
+pugi::xml_node_type textNodeType(const QString& text)
+{
+    // The parser drops character data made only of these four characters.
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; };
+    if (!text.isEmpty() && std::all_of(text.cbegin(), text.cend(), blank))
+        return pugi::node_cdata;
+    return pugi::node_pcdata;
 }
 
 std::optional<QString> childText(const pugi::xml_node& parent, const char* name)

@@ -35,6 +35,10 @@ pugi::xml_node topLevelElement(const pugi::xml_document& doc, const char* name);
 // several nodes) gives nullopt.
 std::optional<QString> elementText(const pugi::xml_node& element);
 
+// Node kind that carries text back unchanged through the parser: a text of blanks, tabs and line
+// breaks alone would vanish as plain character data, so it goes into a CDATA section instead.
+pugi::xml_node_type textNodeType(const QString& text);
+
 // Text of the first child element called name, under the same rule; nullopt when missing.
 std::optional<QString> childText(const pugi::xml_node& parent, const char* name);
 
