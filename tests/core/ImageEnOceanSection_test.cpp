@@ -174,6 +174,9 @@ TEST_F(EnOceanSectionTest, ThingsTheCompilerDoesNotReadLeaveTheImageAlone)
              QStringLiteral("5"), unsecured(),
              profile(Vld, 1, 0,
                      QString(vars).replace(QStringLiteral("CaseInd=\"0\""), QStringLiteral("CaseInd=\"first\"")))))},
+        {"a variable without a case index reads as the first case",
+         enOceanXml(device(QStringLiteral("5"), unsecured(),
+                           profile(Vld, 1, 0, QString(vars).replace(QStringLiteral("CaseInd=\"0\""), QString()))))},
         {"numbers written with many leading blanks",
          enOceanXml(
              device(QStringLiteral("5"), unsecured(),
@@ -350,9 +353,6 @@ TEST_F(EnOceanSectionTest, DoubtfulInputStopsTheCompileAndSaysWhere)
         {"variable BitOffs with a digit that is not ASCII",
          withVariable(QString(var).replace(QStringLiteral("BitOffs=\"17\""), QStringLiteral("BitOffs=\"1\u0667\""))),
          {"line 7", "\"BitOffs\"", "not an integer"}},
-        {"variable without CaseInd",
-         withVariable(QString(var).replace(QStringLiteral("CaseInd=\"0\""), QString())),
-         {"line 7", "no attribute \"CaseInd\""}},
         // A variable the catalog does not know is left out, but it must still be whole.
         {"unknown variable without BitStart",
          withVariable(variable(9, 1, 1, 1, 1).replace(QStringLiteral("BitStart=\"1\""), QString())),

@@ -174,8 +174,9 @@ private:
     void addVariable(TEnOcean_Eep_Info& eep, std::int32_t rorg, std::int32_t func, std::int32_t type,
                      const pugi::xml_node& node) const
     {
-        // A case index that is no number reads as the first case; only its absence is refused.
-        const std::int32_t caseIndex = parseAttribute<std::int32_t>(node, "CaseInd", parseInt32).value_or(0);
+        // A case index that is missing or no number reads as the first case.
+        const std::int32_t caseIndex =
+            node.attribute("CaseInd") ? parseAttribute<std::int32_t>(node, "CaseInd", parseInt32).value_or(0) : 0;
         TEnOcean_Var_Info var;
         var.BitSize = u32(node, "BitSize");
         var.BitOffset = u32(node, "BitOffs");
