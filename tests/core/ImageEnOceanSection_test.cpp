@@ -119,6 +119,23 @@ TEST_F(EnOceanSectionTest, LayoutsOfKnownConfigurations)
                {Bs4, 1, B + 0xA4},
                {0, 0, 0, 1, B + 0xCC, 0, 0, 0, 0, B + 0xDC},
                {8, 16, 1, 0}})},
+        // Each kind of table holds all devices' entries before the next kind starts.
+        {"two devices with a profile each: all profiles, then all cases, then all variables",
+         enOceanXml(device(QStringLiteral("1"), unsecured(), profile(Bs4, 2, 5, variable(0, 16, 8, 1, 0))) +
+                    device(QStringLiteral("2"), QStringLiteral("Secure_Type=\"1\" Key=\"K\""),
+                           profile(Vld, 1, 0, variable(0, 17, 7, 3, 0)))),
+         join({{2, B + 8},
+               {1, 0, B + 0x40, 1, B + 0x98, 0, B + 0xA4},
+               {2, 1, B + 0x6C, 1, B + 0xA4, 0, B + 0xB0},
+               zeros(11),
+               {'K'},
+               zeros(10),
+               {Bs4, 1, B + 0xB0},
+               {Vld, 1, B + 0xD8},
+               {0, 0, 0, 1, B + 0x100, 0, 0, 0, 0, B + 0x110},
+               {4, 4, 4, 1, B + 0x110, 0, 0, 0, 0, B + 0x120},
+               {8, 16, 1, 0},
+               {7, 17, 3, 0}})},
         {"variables the catalog does not know leave their profile without cases",
          enOceanXml(device(QStringLiteral("7"), unsecured(),
                            profile(Bs4, 2, 5, variable(1, 16, 8, 1, 0) + variable(-1, 16, 8, 1, 0)) +
