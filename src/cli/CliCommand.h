@@ -2,8 +2,12 @@
 
 #include <QStringList>
 
+#include <optional>
+
 #include <functional>
 #include <map>
+
+class QCommandLineParser;
 
 namespace tessel::cli {
 
@@ -38,5 +42,9 @@ int fail(const QString& message);
 int usage(const QString& message);
 // Writes text to stdout as UTF-8.
 void out(const QByteArray& data);
+
+// Parses a command's arguments (the parser must have its help option). Gives the exit code when
+// the command is already done: bad usage (2, with the parser's error and help) or --help (0).
+std::optional<int> parseArguments(QCommandLineParser& parser, const QStringList& arguments);
 
 } // namespace tessel::cli

@@ -111,12 +111,8 @@ int runCatalog(const QStringList& arguments)
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print the whole tree as one JSON object."));
     parser.addOption(catalogOption);
     parser.addOption(json);
-    if (!parser.parse(arguments))
-        return usage(parser.errorText() + QStringLiteral("\n\n") + parser.helpText());
-    if (parser.isSet(QStringLiteral("help"))) {
-        out(parser.helpText().toUtf8());
-        return ExitOk;
-    }
+    if (const std::optional<int> done = parseArguments(parser, arguments))
+        return *done;
     if (!parser.positionalArguments().isEmpty())
         return usage(parser.helpText());
 

@@ -27,12 +27,8 @@ int runCompile(const QStringList& arguments)
     parser.addOption(catalogOption);
     parser.addOption(outOption);
     parser.addPositionalArgument(QStringLiteral("CONFIG_DIR"), QStringLiteral("Configuration folder."));
-    if (!parser.parse(arguments))
-        return usage(parser.errorText() + QStringLiteral("\n\n") + parser.helpText());
-    if (parser.isSet(QStringLiteral("help"))) {
-        out(parser.helpText().toUtf8());
-        return ExitOk;
-    }
+    if (const std::optional<int> done = parseArguments(parser, arguments))
+        return *done;
     const QStringList folders = parser.positionalArguments();
     if (folders.size() != 1)
         return usage(parser.helpText());

@@ -22,12 +22,8 @@ int runLang(const QStringList& arguments)
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("Language file (.lng) to lay over the built-in texts."),
                                  QStringLiteral("[FILE]"));
-    if (!parser.parse(arguments))
-        return usage(parser.errorText() + QStringLiteral("\n\n") + parser.helpText());
-    if (parser.isSet(QStringLiteral("help"))) {
-        out(parser.helpText().toUtf8());
-        return ExitOk;
-    }
+    if (const std::optional<int> done = parseArguments(parser, arguments))
+        return *done;
     const QStringList files = parser.positionalArguments();
     if (!parser.isSet(json) || files.size() > 1)
         return usage(parser.helpText());

@@ -61,12 +61,8 @@ int runModel(const QStringList& arguments)
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print the devices as JSON."));
     parser.addOption(json);
     parser.addPositionalArgument(QStringLiteral("CONFIG_DIR"), QStringLiteral("Configuration folder."));
-    if (!parser.parse(arguments))
-        return usage(parser.errorText() + QStringLiteral("\n\n") + parser.helpText());
-    if (parser.isSet(QStringLiteral("help"))) {
-        out(parser.helpText().toUtf8());
-        return ExitOk;
-    }
+    if (const std::optional<int> done = parseArguments(parser, arguments))
+        return *done;
     const QStringList folders = parser.positionalArguments();
     if (!parser.isSet(json) || folders.size() != 1)
         return usage(parser.helpText());

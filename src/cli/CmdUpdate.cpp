@@ -38,12 +38,8 @@ int runUpdate(const QStringList& arguments)
     parser.addOption(optionOption);
     parser.addOption(noReadBackOption);
     parser.addPositionalArgument(QStringLiteral("CONFIG_DIR"), QStringLiteral("Configuration folder."));
-    if (!parser.parse(arguments))
-        return usage(parser.errorText() + QStringLiteral("\n\n") + parser.helpText());
-    if (parser.isSet(QStringLiteral("help"))) {
-        out(parser.helpText().toUtf8());
-        return ExitOk;
-    }
+    if (const std::optional<int> done = parseArguments(parser, arguments))
+        return *done;
     const QStringList folders = parser.positionalArguments();
     if (folders.size() != 1 || !parser.isSet(addressOption) || !parser.isSet(optionOption))
         return usage(parser.helpText());

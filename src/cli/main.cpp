@@ -1,5 +1,6 @@
 #include "CliCommand.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
 
@@ -29,6 +30,17 @@ void out(const QByteArray& data)
 {
     std::fwrite(data.constData(), 1, static_cast<size_t>(data.size()), stdout);
     std::fflush(stdout);
+}
+
+std::optional<int> parseArguments(QCommandLineParser& parser, const QStringList& arguments)
+{
+    if (!parser.parse(arguments))
+        return usage(parser.errorText() + QStringLiteral("\n\n") + parser.helpText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        out(parser.helpText().toUtf8());
+        return ExitOk;
+    }
+    return std::nullopt;
 }
 
 } // namespace tessel::cli
