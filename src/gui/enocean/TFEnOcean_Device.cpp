@@ -78,7 +78,6 @@ void TFEnOcean_Device::FormCreate()
     applyWindowLook(this);
 
     P_Title = new TitlePanel(this);
-    P_Title->setFixedHeight(TitleHeight);
     P_Title->setGeometry(0, 0, ClientWidth, TitleHeight);
 
     L_DevEnOcean_ID = makeLabel(QStringLiteral("L_DevEnOcean_ID"), this, 72);
@@ -120,7 +119,6 @@ void TFEnOcean_Device::FormCreate()
                       CB_DevEnOcean_Secure_PTM};
 
     P_Button = new ButtonPanel(this);
-    P_Button->setFixedHeight(ButtonPanelHeight);
     Btn_OK = P_Button->Btn_OK;
     Btn_Cancel = P_Button->Btn_Cancel;
     for (FlatButton* b : {Btn_OK, Btn_Cancel}) {

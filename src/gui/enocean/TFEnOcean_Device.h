@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/widgets/LangWindow.h"
+#include "gui/widgets/Look.h"
 
 #include <QDialog>
 
@@ -28,8 +29,8 @@ class TFEnOcean_Device : public QDialog, public LangWindow
     Q_OBJECT
 public:
     static constexpr int ClientWidth = 380;
-    static constexpr int TitleHeight = 69;
-    static constexpr int ButtonPanelHeight = 40;
+    static constexpr int TitleHeight = TitlePanel::Height;
+    static constexpr int ButtonPanelHeight = ButtonPanel::Height;
     // Room under the last visible row for the button panel.
     static constexpr int BottomRoom = 51;
 

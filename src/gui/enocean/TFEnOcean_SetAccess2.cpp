@@ -101,7 +101,6 @@ void TFEnOcean_SetAccess2::FormCreate()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     P_Title = new TitlePanel(this);
-    P_Title->setFixedHeight(TitleHeight);
     layout->addWidget(P_Title);
 
     Splitter1 = new QSplitter(Qt::Horizontal, this);
@@ -115,7 +114,6 @@ void TFEnOcean_SetAccess2::FormCreate()
     layout->addWidget(Splitter1, 1);
 
     P_Button = new ButtonPanel(this);
-    P_Button->setFixedHeight(ButtonPanelHeight);
     Btn_OK = P_Button->Btn_OK;
     Btn_Cancel = P_Button->Btn_Cancel;
     for (FlatButton* b : {Btn_OK, Btn_Cancel}) {

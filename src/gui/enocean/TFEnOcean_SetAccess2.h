@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/widgets/Look.h"
+
 #include "enocean/TEnOcean_Model.h"
 #include "gui/widgets/LangWindow.h"
 
@@ -37,12 +39,12 @@ class TFEnOcean_SetAccess2 : public QDialog, public LangWindow
 public:
     static constexpr int ClientWidth = 1150;
     static constexpr int ClientHeight = 410;
-    static constexpr int TitleHeight = 69;
+    static constexpr int TitleHeight = TitlePanel::Height;
     static constexpr int DevicePanelWidth = 273;
     static constexpr int TreePanelWidth = 369;
     static constexpr int TabStripHeight = 30;
     static constexpr int VariableButtonsHeight = 50;
-    static constexpr int ButtonPanelHeight = 40;
+    static constexpr int ButtonPanelHeight = ButtonPanel::Height;
     static constexpr int ToolButtonSize = 36;
     static constexpr int GridRows = 9;
     static constexpr int LabelColumnWidth = 80;

@@ -84,7 +84,6 @@ void TFEnOcean_Variable::FormCreate()
     setFixedSize(ClientWidth, ClientHeight);
 
     P_Title = new TitlePanel(this);
-    P_Title->setFixedHeight(TitleHeight);
     P_Title->setGeometry(0, 0, ClientWidth, TitleHeight);
 
     L_EEP = makeLabel(QStringLiteral("L_EEP"), this, 70, true);
@@ -110,7 +109,6 @@ void TFEnOcean_Variable::FormCreate()
     CB_Var_BitStart->setCurrentIndex(0);
 
     P_Button = new ButtonPanel(this);
-    P_Button->setFixedHeight(ButtonPanelHeight);
     P_Button->setGeometry(0, ClientHeight - ButtonPanelHeight, ClientWidth, ButtonPanelHeight);
     Btn_OK = P_Button->Btn_OK;
     Btn_Cancel = P_Button->Btn_Cancel;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/widgets/Look.h"
+
 #include "enocean/UEnOcean_Variable_Check.h"
 #include "gui/widgets/LangWindow.h"
 
@@ -30,8 +32,8 @@ class TFEnOcean_Variable : public QDialog, public LangWindow
 public:
     static constexpr int ClientWidth = 460;
     static constexpr int ClientHeight = 390;
-    static constexpr int TitleHeight = 69;
-    static constexpr int ButtonPanelHeight = 40;
+    static constexpr int TitleHeight = TitlePanel::Height;
+    static constexpr int ButtonPanelHeight = ButtonPanel::Height;
 
     // model is the access window's; the dialog only reads it.
     TFEnOcean_Variable(AppValues& values, const TEnOcean_Model& model, QWidget* parent);

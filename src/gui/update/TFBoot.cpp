@@ -26,10 +26,10 @@ namespace tessel::gui {
 namespace {
 
 constexpr int ClientWidth = 449;
-constexpr int TitleHeight = 69;
+constexpr int TitleHeight = TitlePanel::Height;
 constexpr int AddressHeight = 49;
 constexpr int OptionsHeight = 72;
-constexpr int ButtonHeight = 40;
+constexpr int ButtonHeight = ButtonPanel::Height;
 
 QFrame* makePanel(const QString& name, QWidget* parent)
 {
@@ -123,7 +123,6 @@ TFBoot::~TFBoot() = default;
 
 void TFBoot::layoutPanels()
 {
-    P_Title->setFixedHeight(TitleHeight);
     P_Title->setGeometry(0, 0, ClientWidth, TitleHeight);
     P_IP_Address->setGeometry(0, TitleHeight, ClientWidth, AddressHeight);
     P_Options->setGeometry(0, TitleHeight + AddressHeight, ClientWidth, OptionsHeight);

@@ -64,7 +64,7 @@ FlatButton::FlatButton(const QString& objectName, QWidget* parent, const QIcon& 
 TitlePanel::TitlePanel(QWidget* parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("P_Title"));
-    setFixedHeight(69);
+    setFixedHeight(Height);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 4, 16, 4);
     layout->setSpacing(0);
@@ -81,7 +81,7 @@ TitlePanel::TitlePanel(QWidget* parent) : QFrame(parent)
 ButtonPanel::ButtonPanel(QWidget* parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("P_Button"));
-    setFixedHeight(40);
+    setFixedHeight(Height);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 6, 8, 6);
     layout->addStretch(1);

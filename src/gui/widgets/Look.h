@@ -36,6 +36,8 @@ class TitlePanel : public QFrame
 {
     Q_OBJECT
 public:
+    static constexpr int Height = 69;
+
     explicit TitlePanel(QWidget* parent);
     QLabel* L_SW_Code;
     QLabel* L_SW_Desc;
@@ -46,6 +48,8 @@ class ButtonPanel : public QFrame
 {
     Q_OBJECT
 public:
+    static constexpr int Height = 40;
+
     explicit ButtonPanel(QWidget* parent);
     FlatButton* Btn_OK;
     FlatButton* Btn_Cancel;
