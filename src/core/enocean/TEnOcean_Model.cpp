@@ -1,11 +1,182 @@
 #include "enocean/TEnOcean_Model.h"
 
 #include "common/AtomicFile.h"
+#include "enocean/UEnOcean_Variable_Check.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 namespace tessel {
+
+namespace {
+
+template <typename T> T* itemAt(const std::vector<std::unique_ptr<T>>& list, int index)
+{
+    return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[static_cast<std::size_t>(index)].get()
+                                                                       : nullptr;
+}
+
+template <typename T> void eraseAt(std::vector<std::unique_ptr<T>>& list, int index)
+{
+    list.erase(list.begin() + index);
+}
+
+ModelEdit refused(ModelEditFault fault)
+{
+    ModelEdit edit;
+    edit.fault = fault;
+    return edit;
+}
+
+ModelEdit done(int device, int entry = -1, int variable = -1)
+{
+    ModelEdit edit;
+    edit.device = device;
+    edit.entry = entry;
+    edit.variable = variable;
+    return edit;
+}
+
+} // namespace
+
+int ModelEdit::textIndex() const
+{
+    switch (fault) {
+    case ModelEditFault::NoSpaceForEep:
+        return variable_check::TextNoSpaceForEep;
+    case ModelEditFault::VariableAlreadyInserted:
+        return variable_check::TextVariableAlreadyInserted;
+    case ModelEditFault::None:
+    case ModelEditFault::NoSuchDevice:
+    case ModelEditFault::NoSuchEntry:
+    case ModelEditFault::NoSuchVariable:
+        break;
+    }
+    return -1;
+}
+
+TDevice_EnOcean* TEnOcean_Model::device(int index)
+{
+    return itemAt(DevList, index);
+}
+
+const TDevice_EnOcean* TEnOcean_Model::device(int index) const
+{
+    return itemAt(DevList, index);
+}
+
+int TEnOcean_Model::addDevice(TDevice_EnOcean device)
+{
+    DevList.push_back(std::make_unique<TDevice_EnOcean>(std::move(device)));
+    return static_cast<int>(DevList.size()) - 1;
+}
+
+ModelEdit TEnOcean_Model::removeDevice(int device)
+{
+    if (!this->device(device))
+        return refused(ModelEditFault::NoSuchDevice);
+    eraseAt(DevList, device);
+    return done(device);
+}
+
+ModelEdit TEnOcean_Model::addVariable(int device, const ProfileNumbers& profile, TVarEnOcean variable)
+{
+    TDevice_EnOcean* target = this->device(device);
+    if (!target)
+        return refused(ModelEditFault::NoSuchDevice);
+    VariableChoice choice;
+    choice.kind = VariableChoice::Kind::AddVariable;
+    choice.rorgNum = profile.rorgNum;
+    choice.funcNum = profile.funcNum;
+    choice.typeNum = profile.typeNum;
+    choice.caseIndex = variable.CaseIndex;
+    choice.data = variable.Data;
+    const VariableCheckResult check = checkVariableChoice(*target, choice);
+    switch (check.check) {
+    case VariableCheck::Ok:
+        break;
+    case VariableCheck::NoSpaceForEep:
+        return refused(ModelEditFault::NoSpaceForEep);
+    case VariableCheck::VariableAlreadyInserted:
+        return refused(ModelEditFault::VariableAlreadyInserted);
+    }
+    TRorFunTypList& entries = target->UnidirectionalList;
+    int entry = check.eepIndex;
+    if (entry < 0) {
+        auto created = std::make_unique<TRorFunTyp>();
+        created->RorgNum = profile.rorgNum;
+        created->FuncNum = profile.funcNum;
+        created->TypeNum = profile.typeNum;
+        entries.push_back(std::move(created));
+        entry = static_cast<int>(entries.size()) - 1;
+    }
+    auto& variables = entries[static_cast<std::size_t>(entry)]->VariableList;
+    variables.push_back(std::make_unique<TVarEnOcean>(std::move(variable)));
+    return done(device, entry, static_cast<int>(variables.size()) - 1);
+}
+
+ModelEdit TEnOcean_Model::changeVariable(int device, int entry, int variable, TVarEnOcean value)
+{
+    TDevice_EnOcean* target = this->device(device);
+    if (!target)
+        return refused(ModelEditFault::NoSuchDevice);
+    TRorFunTyp* profile = itemAt(target->UnidirectionalList, entry);
+    if (!profile)
+        return refused(ModelEditFault::NoSuchEntry);
+    TVarEnOcean* current = itemAt(profile->VariableList, variable);
+    if (!current)
+        return refused(ModelEditFault::NoSuchVariable);
+    if (hasDuplicateVariable(*profile, value.CaseIndex, value.Data, variable))
+        return refused(ModelEditFault::VariableAlreadyInserted);
+    *current = std::move(value);
+    return done(device, entry, variable);
+}
+
+ModelEdit TEnOcean_Model::removeVariable(int device, int entry, int variable)
+{
+    TDevice_EnOcean* target = this->device(device);
+    if (!target)
+        return refused(ModelEditFault::NoSuchDevice);
+    TRorFunTyp* profile = itemAt(target->UnidirectionalList, entry);
+    if (!profile)
+        return refused(ModelEditFault::NoSuchEntry);
+    if (!itemAt(profile->VariableList, variable))
+        return refused(ModelEditFault::NoSuchVariable);
+    // The entry stays, also without variables, and still takes its room among the four.
+    eraseAt(profile->VariableList, variable);
+    return done(device, entry, variable);
+}
+
+ModelEdit TEnOcean_Model::removeEntry(int device, int entry)
+{
+    TDevice_EnOcean* target = this->device(device);
+    if (!target)
+        return refused(ModelEditFault::NoSuchDevice);
+    TRorFunTyp* profile = itemAt(target->UnidirectionalList, entry);
+    if (!profile)
+        return refused(ModelEditFault::NoSuchEntry);
+    // Variables go from the last to the first, as a destroyed entry takes them.
+    while (!profile->VariableList.empty())
+        profile->VariableList.pop_back();
+    eraseAt(target->UnidirectionalList, entry);
+    return done(device, entry);
+}
+
+ModelEdit TEnOcean_Model::changeProfile(int device, int entry, const ProfileNumbers& profile)
+{
+    TDevice_EnOcean* target = this->device(device);
+    if (!target)
+        return refused(ModelEditFault::NoSuchDevice);
+    TRorFunTyp* changed = itemAt(target->UnidirectionalList, entry);
+    if (!changed)
+        return refused(ModelEditFault::NoSuchEntry);
+    while (!changed->VariableList.empty())
+        changed->VariableList.pop_back();
+    changed->RorgNum = profile.rorgNum;
+    changed->FuncNum = profile.funcNum;
+    changed->TypeNum = profile.typeNum;
+    return done(device, entry);
+}
 
 void TEnOcean_Model::Cancel_Devices_List()
 {

@@ -7,6 +7,38 @@
 
 namespace tessel {
 
+// The three numbers that name a profile, as a TRorFunTyp holds them.
+struct ProfileNumbers
+{
+    int rorgNum = 0;
+    int funcNum = 0;
+    int typeNum = 0;
+};
+
+// Why an edit of the model was refused; a refused edit leaves the model as it was.
+enum class ModelEditFault {
+    None,
+    NoSuchDevice,
+    NoSuchEntry,
+    NoSuchVariable,
+    NoSpaceForEep,          // language text 1126
+    VariableAlreadyInserted // language text 1127
+};
+
+// The outcome of an edit, with the positions of what it added or changed (-1 where it names none).
+struct [[nodiscard]] ModelEdit
+{
+    ModelEditFault fault = ModelEditFault::None;
+    int device = -1;
+    int entry = -1;
+    int variable = -1;
+
+    bool ok() const { return fault == ModelEditFault::None; }
+    // The language text that tells the user about the refusal; -1 for a success, and for a position
+    // that names nothing, which only a caller's own slip can cause.
+    int textIndex() const;
+};
+
 // The device list of the access window with its file operations. It remembers a reading that did
 // not reach the end of the file, so that the save which replaces that file keeps it as
 // "<file>.bak": a device list cut short by a bad attribute must never silently become the file.
@@ -26,6 +58,32 @@ public:
     // success, else the reason (the previous file is then untouched). After an incomplete reading
     // of path, the file is first copied to path + ".bak"; when that copy fails nothing is written.
     QString Save_Configuration(const QString& path);
+
+    // The device at index, null when there is none.
+    TDevice_EnOcean* device(int index);
+    const TDevice_EnOcean* device(int index) const;
+
+    // Edits of the access window. Positions are those of DevList, of a device's UnidirectionalList and
+    // of an entry's VariableList; the smart-acknowledge entries are never edited, only counted.
+
+    // Appends the device and gives its position.
+    int addDevice(TDevice_EnOcean device);
+    // Destroys the device with its profiles and variables.
+    ModelEdit removeDevice(int device);
+    // Appends the variable to the device's first entry of the profile, or to a new entry of it at the
+    // end when there is none. Refused when a new entry would be the device's fifth, counting the
+    // smart-acknowledge ones, or when the entry holds the same case and data field already.
+    ModelEdit addVariable(int device, const ProfileNumbers& profile, TVarEnOcean variable);
+    // Overwrites the variable in place; it keeps its entry. Refused when another variable of the entry
+    // has the same case and data field.
+    ModelEdit changeVariable(int device, int entry, int variable, TVarEnOcean value);
+    ModelEdit removeVariable(int device, int entry, int variable);
+    // Destroys the entry with its variables; an entry without variables goes the same way.
+    ModelEdit removeEntry(int device, int entry);
+    // Gives the entry another profile in place. Its variables belonged to the old profile, so they
+    // go. Neither the limit nor another entry of the same profile stands in the way: the entry is
+    // there already.
+    ModelEdit changeProfile(int device, int entry, const ProfileNumbers& profile);
 
     // Where the previous file goes on the next save, empty when no backup is due.
     QString pendingBackupPath() const;
