@@ -25,28 +25,31 @@ const QString Type_A5_02_05 = QStringLiteral("0x05 : Temperature Sensor Range 0C
 
 QStringList deviceIds(TFEnOcean_SetAccess2& w)
 {
+    const AccessControls ui{w};
     QStringList ids;
-    for (int i = 0; i < w.LB_ID_Devices_List->count(); ++i)
-        ids.append(w.LB_ID_Devices_List->item(i)->text());
+    for (int i = 0; i < ui.LB_ID_Devices_List->count(); ++i)
+        ids.append(ui.LB_ID_Devices_List->item(i)->text());
     return ids;
 }
 
 // Chooses in the variable dialog as a user picking items would.
 void choose(TFEnOcean_Variable& d, CatalogPositions p)
 {
-    d.CB_EEP_Rorg->setCurrentIndex(p.rorg);
-    d.CB_EEP_Func->setCurrentIndex(p.func);
-    d.CB_EEP_Type->setCurrentIndex(p.type);
+    const VariableControls dui{d};
+    dui.CB_EEP_Rorg->setCurrentIndex(p.rorg);
+    dui.CB_EEP_Func->setCurrentIndex(p.func);
+    dui.CB_EEP_Type->setCurrentIndex(p.type);
     if (p.caseIndex >= 0)
-        d.CB_Var_Case->setCurrentIndex(p.caseIndex);
+        dui.CB_Var_Case->setCurrentIndex(p.caseIndex);
     if (p.dataField >= 0)
-        d.CB_Var_Variable->setCurrentIndex(p.dataField);
+        dui.CB_Var_Variable->setCurrentIndex(p.dataField);
 }
 
 void setPosition(TFEnOcean_Variable& d, const QString& text)
 {
-    d.E_Var_Position->clear();
-    QTest::keyClicks(d.E_Var_Position, text);
+    const VariableControls dui{d};
+    dui.E_Var_Position->clear();
+    QTest::keyClicks(dui.E_Var_Position, text);
 }
 
 const TVarEnOcean& var(AccessFixture& f, int device, int entry, int variable)
@@ -67,35 +70,36 @@ private Q_SLOTS:
         RecordingPrompter prompts;
         QVERIFY(f.open());
         TFEnOcean_SetAccess2& w = f.w();
-        QCOMPARE(w.LB_ID_Devices_List->count(), 0);
-        QCOMPARE(w.TW_UniSmart_EEP->topLevelItemCount(), 0);
+        const AccessControls ui{w};
+        QCOMPARE(ui.LB_ID_Devices_List->count(), 0);
+        QCOMPARE(ui.TW_UniSmart_EEP->topLevelItemCount(), 0);
         QCOMPARE(gridValues(w), QStringList(7, QString()));
 
         QCOMPARE(w.windowTitle(), QStringLiteral("EnOcean Set Access"));
-        QCOMPARE(w.P_Title->L_SW_Code->text(), QStringLiteral("VUV4710"));
-        QCOMPARE(w.P_Title->L_SW_Desc->text(), QStringLiteral("EnOcean Set Access"));
-        QCOMPARE(w.P_Title->height(), 69);
-        QCOMPARE(w.P_Button->height(), 40);
+        QCOMPARE(ui.P_Title->L_SW_Code->text(), QStringLiteral("VUV4710"));
+        QCOMPARE(ui.P_Title->L_SW_Desc->text(), QStringLiteral("EnOcean Set Access"));
+        QCOMPARE(ui.P_Title->height(), 69);
+        QCOMPARE(ui.P_Button->height(), 40);
         QCOMPARE(w.size(), QSize(1150, 410));
-        QCOMPARE(w.PEnOcean_ID->width(), 273);
-        QCOMPARE(w.TW_UniSmart_EEP->width(), 369);
-        QCOMPARE(w.CT_Uni_Smart_Remote->count(), 1);
-        QCOMPARE(w.CT_Uni_Smart_Remote->tabText(0), QStringLiteral("Unidirectional"));
-        QCOMPARE(w.CT_Uni_Smart_Remote->height(), 30);
-        QCOMPARE(w.L_ID_Devices_List->text(), QStringLiteral("ID Devices List"));
-        QCOMPARE(w.Btn_OK->toolTip(), QStringLiteral("Confirm and save the EnOcean Network"));
-        QCOMPARE(w.Btn_Cancel->toolTip(), QStringLiteral("Exit without save the EnOcean Network"));
-        QCOMPARE(w.Btn_Modify_Device->toolTip(), QStringLiteral("Modify Enocean Device"));
-        QCOMPARE(w.Btn_Remove_Variable->toolTip(), QStringLiteral("Remove EnOcean Variable"));
-        for (FlatButton* b : {w.Btn_Add_Device, w.Btn_Remove_Device, w.Btn_Modify_Device, w.Btn_Add_Variable,
-                              w.Btn_Remove_Variable, w.Btn_Modify_Variable})
+        QCOMPARE(ui.PEnOcean_ID->width(), 273);
+        QCOMPARE(ui.TW_UniSmart_EEP->width(), 369);
+        QCOMPARE(ui.CT_Uni_Smart_Remote->count(), 1);
+        QCOMPARE(ui.CT_Uni_Smart_Remote->tabText(0), QStringLiteral("Unidirectional"));
+        QCOMPARE(ui.CT_Uni_Smart_Remote->height(), 30);
+        QCOMPARE(ui.L_ID_Devices_List->text(), QStringLiteral("ID Devices List"));
+        QCOMPARE(ui.Btn_OK->toolTip(), QStringLiteral("Confirm and save the EnOcean Network"));
+        QCOMPARE(ui.Btn_Cancel->toolTip(), QStringLiteral("Exit without save the EnOcean Network"));
+        QCOMPARE(ui.Btn_Modify_Device->toolTip(), QStringLiteral("Modify Enocean Device"));
+        QCOMPARE(ui.Btn_Remove_Variable->toolTip(), QStringLiteral("Remove EnOcean Variable"));
+        for (FlatButton* b : {ui.Btn_Add_Device, ui.Btn_Remove_Device, ui.Btn_Modify_Device, ui.Btn_Add_Variable,
+                              ui.Btn_Remove_Variable, ui.Btn_Modify_Variable})
             QCOMPARE(b->size(), QSize(36, 36));
-        QCOMPARE(w.AddEnOceanDevice1->text(), QStringLiteral("Add EnOcean Device"));
-        QCOMPARE(w.RemoveEnOceanDevice1->text(), QStringLiteral("Remove EnOcean Device"));
-        QCOMPARE(w.ModifyEnOceanDevice1->text(), QStringLiteral("Modify EnOcean Device"));
+        QCOMPARE(ui.AddEnOceanDevice1->text(), QStringLiteral("Add EnOcean Device"));
+        QCOMPARE(ui.RemoveEnOceanDevice1->text(), QStringLiteral("Remove EnOcean Device"));
+        QCOMPARE(ui.ModifyEnOceanDevice1->text(), QStringLiteral("Modify EnOcean Device"));
 
         // The grid: labels, merged header rows and their colours, column widths.
-        QTableWidget* grid = w.ASG_EEP_Var;
+        QTableWidget* grid = ui.ASG_EEP_Var;
         QCOMPARE(grid->rowCount(), 9);
         QCOMPARE(grid->columnCount(), 2);
         QStringList labels;
@@ -113,7 +117,7 @@ private Q_SLOTS:
         QVERIFY(grid->editTriggers() == QAbstractItemView::NoEditTriggers);
         QVERIFY(grid->horizontalHeader()->isHidden() && grid->verticalHeader()->isHidden());
 
-        QTest::mouseClick(w.Btn_OK, Qt::LeftButton);
+        QTest::mouseClick(ui.Btn_OK, Qt::LeftButton);
         QVERIFY(!w.isVisible());
         QCOMPARE(w.result(), int(QDialog::Accepted));
         const QByteArray written = readFile(f.path());
@@ -128,27 +132,29 @@ private Q_SLOTS:
         RecordingPrompter prompts;
         QVERIFY(f.open());
         TFEnOcean_SetAccess2& w = f.w();
+        const AccessControls ui{w};
         TFEnOcean_Device& d = *f.deviceDialog;
+        const DeviceControls dui{d};
 
         // Add: refused ID first, then a valid one with a pre-shared key.
         auto ran = whenModal(&d, [&] {
             QCOMPARE(d.windowTitle(), QStringLiteral("Add EnOcean Device"));
-            QCOMPARE(d.E_DevEnOcean_ID->text(), QString());
-            QCOMPARE(d.CB_DevEnOcean_SecType->currentIndex(), 0);
+            QCOMPARE(dui.E_DevEnOcean_ID->text(), QString());
+            QCOMPARE(dui.CB_DevEnOcean_SecType->currentIndex(), 0);
             // The dialog's own focus child: whether the window system has activated it yet is timing.
-            QCOMPARE(d.focusWidget(), d.E_DevEnOcean_ID);
-            QTest::keyClicks(d.E_DevEnOcean_ID, QStringLiteral("4294967297"));
-            QTest::mouseClick(d.Btn_OK, Qt::LeftButton);
+            QCOMPARE(d.focusWidget(), dui.E_DevEnOcean_ID);
+            QTest::keyClicks(dui.E_DevEnOcean_ID, QStringLiteral("4294967297"));
+            QTest::mouseClick(dui.Btn_OK, Qt::LeftButton);
             QVERIFY(d.isVisible());
             QCOMPARE(prompts.texts(),
                      QStringList{QStringLiteral("Error!! Device ID must be between 0 and 4294967296")});
-            d.E_DevEnOcean_ID->clear();
-            QTest::keyClicks(d.E_DevEnOcean_ID, QStringLiteral("0x10"));
-            d.CB_DevEnOcean_SecType->setCurrentIndex(1);
-            QTest::keyClicks(d.E_DevEnOcean_Secure_Key, QStringLiteral("0123456789ABCDEF-too-long"));
-            QTest::mouseClick(d.Btn_OK, Qt::LeftButton);
+            dui.E_DevEnOcean_ID->clear();
+            QTest::keyClicks(dui.E_DevEnOcean_ID, QStringLiteral("0x10"));
+            dui.CB_DevEnOcean_SecType->setCurrentIndex(1);
+            QTest::keyClicks(dui.E_DevEnOcean_Secure_Key, QStringLiteral("0123456789ABCDEF-too-long"));
+            QTest::mouseClick(dui.Btn_OK, Qt::LeftButton);
         });
-        QTest::mouseClick(w.Btn_Add_Device, Qt::LeftButton);
+        QTest::mouseClick(ui.Btn_Add_Device, Qt::LeftButton);
         QVERIFY(*ran);
         QCOMPARE(deviceIds(w), QStringList{QStringLiteral("0x10")});
         QCOMPARE(f.devices()[0]->Secure_Type, 1);
@@ -157,12 +163,12 @@ private Q_SLOTS:
         // A double click on the empty area with nothing selected adds, through the same dialog.
         QCOMPARE(w.selectedDevice(), -1);
         ran = whenModal(&d, [&] {
-            QCOMPARE(d.Mode, 0);
-            QTest::keyClicks(d.E_DevEnOcean_ID, QStringLiteral("4294967296"));
-            QTest::mouseClick(d.Btn_OK, Qt::LeftButton);
+            QVERIFY(d.Mode == EditMode::Add);
+            QTest::keyClicks(dui.E_DevEnOcean_ID, QStringLiteral("4294967296"));
+            QTest::mouseClick(dui.Btn_OK, Qt::LeftButton);
         });
-        QTest::mouseDClick(w.LB_ID_Devices_List->viewport(), Qt::LeftButton, Qt::NoModifier,
-                           QPoint(20, w.LB_ID_Devices_List->viewport()->height() - 5));
+        QTest::mouseDClick(ui.LB_ID_Devices_List->viewport(), Qt::LeftButton, Qt::NoModifier,
+                           QPoint(20, ui.LB_ID_Devices_List->viewport()->height() - 5));
         QVERIFY(*ran);
         QCOMPARE(deviceIds(w), QStringList({"0x10", "4294967296"}));
 
@@ -171,15 +177,15 @@ private Q_SLOTS:
         QCOMPARE(w.selectedDevice(), 0);
         ran = whenModal(&d, [&] {
             QCOMPARE(d.windowTitle(), QStringLiteral("Modify EnOcean Device"));
-            QCOMPARE(d.P_Title->L_SW_Desc->text(), QStringLiteral("Modify EnOcean Device"));
-            QCOMPARE(d.E_DevEnOcean_ID->text(), QStringLiteral("0x10"));
-            QCOMPARE(d.CB_DevEnOcean_SecType->currentIndex(), 1);
+            QCOMPARE(dui.P_Title->L_SW_Desc->text(), QStringLiteral("Modify EnOcean Device"));
+            QCOMPARE(dui.E_DevEnOcean_ID->text(), QStringLiteral("0x10"));
+            QCOMPARE(dui.CB_DevEnOcean_SecType->currentIndex(), 1);
             QCOMPARE(d.height(), 216);
-            d.E_DevEnOcean_ID->setText(QStringLiteral("0x11"));
-            QTest::mouseClick(d.Btn_OK, Qt::LeftButton);
+            dui.E_DevEnOcean_ID->setText(QStringLiteral("0x11"));
+            QTest::mouseClick(dui.Btn_OK, Qt::LeftButton);
         });
-        QTest::mouseDClick(w.LB_ID_Devices_List->viewport(), Qt::LeftButton, Qt::NoModifier,
-                           w.LB_ID_Devices_List->visualItemRect(w.LB_ID_Devices_List->item(0)).center());
+        QTest::mouseDClick(ui.LB_ID_Devices_List->viewport(), Qt::LeftButton, Qt::NoModifier,
+                           ui.LB_ID_Devices_List->visualItemRect(ui.LB_ID_Devices_List->item(0)).center());
         QVERIFY(*ran);
         QCOMPARE(deviceIds(w), QStringList({"0x11", "4294967296"}));
         QCOMPARE(w.selectedDevice(), -1);
@@ -187,10 +193,10 @@ private Q_SLOTS:
         // Cancel in the dialog keeps the device as it was.
         clickDevice(w, 1);
         ran = whenModal(&d, [&] {
-            d.E_DevEnOcean_ID->setText(QStringLiteral("5"));
-            QTest::mouseClick(d.Btn_Cancel, Qt::LeftButton);
+            dui.E_DevEnOcean_ID->setText(QStringLiteral("5"));
+            QTest::mouseClick(dui.Btn_Cancel, Qt::LeftButton);
         });
-        QTest::mouseClick(w.Btn_Modify_Device, Qt::LeftButton);
+        QTest::mouseClick(ui.Btn_Modify_Device, Qt::LeftButton);
         QVERIFY(*ran);
         QCOMPARE(deviceIds(w), QStringList({"0x11", "4294967296"}));
 
@@ -198,12 +204,12 @@ private Q_SLOTS:
         prompts.clear();
         clickDevice(w, 0);
         prompts.queue(Answer::Cancel);
-        QTest::mouseClick(w.Btn_Remove_Device, Qt::LeftButton);
+        QTest::mouseClick(ui.Btn_Remove_Device, Qt::LeftButton);
         prompts.queue(Answer::No);
-        w.RemoveEnOceanDevice1->trigger();
+        ui.RemoveEnOceanDevice1->trigger();
         QCOMPARE(deviceIds(w), QStringList({"0x11", "4294967296"}));
         prompts.queue(Answer::Yes);
-        w.RemoveEnOceanDevice1->trigger();
+        ui.RemoveEnOceanDevice1->trigger();
         QCOMPARE(deviceIds(w), QStringList{QStringLiteral("4294967296")});
         QCOMPARE(prompts.entries().size(), size_t(3));
         for (const auto& e : prompts.entries()) {
@@ -213,8 +219,8 @@ private Q_SLOTS:
 
         // Remove and modify without a selected device do nothing and ask nothing.
         prompts.clear();
-        QTest::mouseClick(w.Btn_Remove_Device, Qt::LeftButton);
-        w.ModifyEnOceanDevice1->trigger();
+        QTest::mouseClick(ui.Btn_Remove_Device, Qt::LeftButton);
+        ui.ModifyEnOceanDevice1->trigger();
         QVERIFY(prompts.entries().empty());
         QCOMPARE(deviceIds(w), QStringList{QStringLiteral("4294967296")});
     }
@@ -225,14 +231,15 @@ private Q_SLOTS:
         RecordingPrompter prompts;
         QVERIFY(f.open());
         TFEnOcean_SetAccess2& w = f.w();
+        const AccessControls ui{w};
         clickDevice(w, 0);
         clickTree(w, treeNode(w, 0, 0));
         QCOMPARE(gridValues(w)[4], QStringLiteral("TMP"));
         prompts.queue(Answer::Yes);
-        QTest::mouseClick(w.Btn_Remove_Device, Qt::LeftButton);
+        QTest::mouseClick(ui.Btn_Remove_Device, Qt::LeftButton);
         QCOMPARE(deviceIds(w), QStringList({"1234", "77"}));
         QCOMPARE(w.selectedDevice(), -1);
-        QCOMPARE(w.TW_UniSmart_EEP->topLevelItemCount(), 0);
+        QCOMPARE(ui.TW_UniSmart_EEP->topLevelItemCount(), 0);
         QCOMPARE(gridValues(w), QStringList(7, QString()));
     }
 
@@ -243,19 +250,20 @@ private Q_SLOTS:
         RecordingPrompter prompts;
         QVERIFY(f.open());
         TFEnOcean_SetAccess2& w = f.w();
+        const AccessControls ui{w};
         QCOMPARE(deviceIds(w), QStringList({"0x0180A5F2", "1234", "77"}));
         auto ran = whenModal(f.deviceDialog, [&] {
-            QTest::keyClicks(f.deviceDialog->E_DevEnOcean_ID, QStringLiteral("99"));
-            QTest::mouseClick(f.deviceDialog->Btn_OK, Qt::LeftButton);
+            QTest::keyClicks(DeviceControls{*f.deviceDialog}.E_DevEnOcean_ID, QStringLiteral("99"));
+            QTest::mouseClick(DeviceControls{*f.deviceDialog}.Btn_OK, Qt::LeftButton);
         });
-        QTest::mouseClick(w.Btn_Add_Device, Qt::LeftButton);
+        QTest::mouseClick(ui.Btn_Add_Device, Qt::LeftButton);
         QVERIFY(*ran);
         clickDevice(w, 0);
         prompts.queue(Answer::Yes);
-        QTest::mouseClick(w.Btn_Remove_Device, Qt::LeftButton);
+        QTest::mouseClick(ui.Btn_Remove_Device, Qt::LeftButton);
         QCOMPARE(deviceIds(w), QStringList({"1234", "77", "99"}));
 
-        QTest::mouseClick(w.Btn_Cancel, Qt::LeftButton);
+        QTest::mouseClick(ui.Btn_Cancel, Qt::LeftButton);
         QVERIFY(!w.isVisible());
         QCOMPARE(w.result(), int(QDialog::Rejected));
         QCOMPARE(readFile(f.path()), file);
@@ -263,7 +271,7 @@ private Q_SLOTS:
         QVERIFY(f.open());
         QCOMPARE(deviceIds(w), QStringList({"0x0180A5F2", "1234", "77"}));
         QCOMPARE(w.selectedDevice(), -1);
-        QCOMPARE(w.TW_UniSmart_EEP->topLevelItemCount(), 0);
+        QCOMPARE(ui.TW_UniSmart_EEP->topLevelItemCount(), 0);
     }
 
     void treeAndGridShowTheSelectedProfileAndVariable()
@@ -271,6 +279,7 @@ private Q_SLOTS:
         AccessFixture f(fixture("plant.xml"));
         QVERIFY(f.open());
         TFEnOcean_SetAccess2& w = f.w();
+        const AccessControls ui{w};
 
         clickDevice(w, 0);
         QCOMPARE(treeTexts(w), QStringList({"Unidirectional - EEP List", "  EEP - RORG : 0xA5 FUNC : 0x02 TYPE : 0x05",
@@ -296,16 +305,16 @@ private Q_SLOTS:
         // Keys move the tree's selection but the grid waits for a click.
         clickTree(w, treeNode(w, 0, 0));
         QCOMPARE(gridValues(w)[4], QStringLiteral("TMP"));
-        QTest::keyClick(w.TW_UniSmart_EEP, Qt::Key_Down);
-        QCOMPARE(w.TW_UniSmart_EEP->selectedItems().value(0), treeNode(w, 1));
+        QTest::keyClick(ui.TW_UniSmart_EEP, Qt::Key_Down);
+        QCOMPARE(ui.TW_UniSmart_EEP->selectedItems().value(0), treeNode(w, 1));
         QCOMPARE(gridValues(w)[4], QStringLiteral("TMP"));
 
         // Smart-acknowledge profiles are never shown: three entries for a device with four.
         clickDevice(w, 1);
         QCOMPARE(treeNode(w, -1)->childCount(), 3);
-        QCOMPARE(w.TW_UniSmart_EEP->topLevelItemCount(), 1);
+        QCOMPARE(ui.TW_UniSmart_EEP->topLevelItemCount(), 1);
         // The keyboard moves the device selection, and the tree follows it.
-        QTest::keyClick(w.LB_ID_Devices_List, Qt::Key_Down);
+        QTest::keyClick(ui.LB_ID_Devices_List, Qt::Key_Down);
         QCOMPARE(w.selectedDevice(), 2);
 
         // Profiles the catalog lacks: numbers in the tree, empty catalog rows in the grid.
@@ -330,7 +339,8 @@ private Q_SLOTS:
         RecordingPrompter prompts;
         QVERIFY(f.open());
         TFEnOcean_SetAccess2& w = f.w();
-        for (FlatButton* b : {w.Btn_Add_Variable, w.Btn_Remove_Variable, w.Btn_Modify_Variable})
+        const AccessControls ui{w};
+        for (FlatButton* b : {ui.Btn_Add_Variable, ui.Btn_Remove_Variable, ui.Btn_Modify_Variable})
             QTest::mouseClick(b, Qt::LeftButton);
         QCOMPARE(prompts.texts(), QStringList(3, QStringLiteral("Error!! Insert or select one EnOcean Device")));
         for (const auto& e : prompts.entries())
@@ -344,19 +354,21 @@ private Q_SLOTS:
         RecordingPrompter prompts;
         QVERIFY(f.open());
         TFEnOcean_SetAccess2& w = f.w();
+        const AccessControls ui{w};
         TFEnOcean_Variable& d = *f.variableDialog;
+        const VariableControls dui{d};
         clickDevice(w, 0);
 
         // Nothing selected in the tree: a profile the device lacks becomes a new entry.
         auto ran = whenModal(&d, [&] {
             QCOMPARE(d.windowTitle(), QStringLiteral("Add EnOcean Variable"));
-            QCOMPARE(d.P_Title->L_SW_Desc->text(), QStringLiteral("Add EnOcean Variable"));
+            QCOMPARE(dui.P_Title->L_SW_Desc->text(), QStringLiteral("Add EnOcean Variable"));
             choose(d, {2, 0, 0, 0, 0});
             setPosition(d, QStringLiteral("0x10"));
-            d.CB_Var_BitStart->setCurrentIndex(3);
-            QTest::mouseClick(d.Btn_OK, Qt::LeftButton);
+            dui.CB_Var_BitStart->setCurrentIndex(3);
+            QTest::mouseClick(dui.Btn_OK, Qt::LeftButton);
         });
-        QTest::mouseClick(w.Btn_Add_Variable, Qt::LeftButton);
+        QTest::mouseClick(ui.Btn_Add_Variable, Qt::LeftButton);
         QVERIFY(*ran);
         TDevice_EnOcean& device = *f.devices()[0];
         QCOMPARE(device.UnidirectionalList.size(), size_t(3));
@@ -367,23 +379,23 @@ private Q_SLOTS:
         QCOMPARE(var(f, 0, 2, 0), (TVarEnOcean{QStringLiteral("Output value"), 17, 7, 16, 3, 0}));
         QCOMPARE(treeNode(w, 2)->text(0), QStringLiteral("EEP - RORG : 0xD2 FUNC : 0x01 TYPE : 0x01"));
         QCOMPARE(treeNode(w, 2, 0)->text(0), QStringLiteral("Variable - Output value"));
-        QVERIFY(w.TW_UniSmart_EEP->selectedItems().isEmpty());
+        QVERIFY(ui.TW_UniSmart_EEP->selectedItems().isEmpty());
 
         // An entry selected: the dialog starts on its profile; the variable joins that entry.
         clickTree(w, treeNode(w, 1));
         ran = whenModal(&d, [&] {
-            QCOMPARE(d.CB_EEP_Rorg->currentIndex(), 0);
-            QCOMPARE(d.CB_EEP_Func->currentIndex(), 0);
-            QCOMPARE(d.CB_EEP_Type->currentIndex(), 0);
-            QCOMPARE(d.CB_Var_Case->count(), 2);
-            QCOMPARE(d.CB_Var_Case->currentIndex(), -1);
-            QCOMPARE(d.E_Var_Position->text(), QString());
-            d.CB_Var_Case->setCurrentIndex(1);
-            d.CB_Var_Variable->setCurrentIndex(0);
+            QCOMPARE(dui.CB_EEP_Rorg->currentIndex(), 0);
+            QCOMPARE(dui.CB_EEP_Func->currentIndex(), 0);
+            QCOMPARE(dui.CB_EEP_Type->currentIndex(), 0);
+            QCOMPARE(dui.CB_Var_Case->count(), 2);
+            QCOMPARE(dui.CB_Var_Case->currentIndex(), -1);
+            QCOMPARE(dui.E_Var_Position->text(), QString());
+            dui.CB_Var_Case->setCurrentIndex(1);
+            dui.CB_Var_Variable->setCurrentIndex(0);
             setPosition(d, QStringLiteral("letters"));
-            QTest::mouseClick(d.Btn_OK, Qt::LeftButton);
+            QTest::mouseClick(dui.Btn_OK, Qt::LeftButton);
         });
-        QTest::mouseClick(w.Btn_Add_Variable, Qt::LeftButton);
+        QTest::mouseClick(ui.Btn_Add_Variable, Qt::LeftButton);
         QVERIFY(*ran);
         QCOMPARE(device.UnidirectionalList.size(), size_t(3));
         QCOMPARE(device.UnidirectionalList[1]->VariableList.size(), size_t(3));
@@ -393,28 +405,28 @@ private Q_SLOTS:
         clickTree(w, treeNode(w, 1, 1));
         prompts.clear();
         ran = whenModal(&d, [&] {
-            QCOMPARE(d.CB_Var_Case->currentIndex(), 0);
-            QCOMPARE(d.CB_Var_Variable->currentText(), QStringLiteral("Rocker : 0, 3"));
-            QCOMPARE(d.E_Var_Position->text(), QStringLiteral("1"));
-            QCOMPARE(d.CB_Var_BitStart->currentIndex(), 0);
-            QTest::mouseClick(d.Btn_OK, Qt::LeftButton);
+            QCOMPARE(dui.CB_Var_Case->currentIndex(), 0);
+            QCOMPARE(dui.CB_Var_Variable->currentText(), QStringLiteral("Rocker : 0, 3"));
+            QCOMPARE(dui.E_Var_Position->text(), QStringLiteral("1"));
+            QCOMPARE(dui.CB_Var_BitStart->currentIndex(), 0);
+            QTest::mouseClick(dui.Btn_OK, Qt::LeftButton);
             QVERIFY(d.isVisible());
             QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Error!! Variable already inserted in EEP")});
-            QTest::mouseClick(d.Btn_Cancel, Qt::LeftButton);
+            QTest::mouseClick(dui.Btn_Cancel, Qt::LeftButton);
         });
-        QTest::mouseClick(w.Btn_Add_Variable, Qt::LeftButton);
+        QTest::mouseClick(ui.Btn_Add_Variable, Qt::LeftButton);
         QVERIFY(*ran);
         QCOMPARE(device.UnidirectionalList[1]->VariableList.size(), size_t(3));
 
         // Nothing selected in the tree: the dialog keeps the choices of its previous use.
         clickDevice(w, 0);
         ran = whenModal(&d, [&] {
-            QCOMPARE(d.CB_EEP_Rorg->currentIndex(), 0);
-            QCOMPARE(d.CB_Var_Variable->currentText(), QStringLiteral("Rocker : 0, 3"));
-            QCOMPARE(d.E_Var_Position->text(), QStringLiteral("1"));
-            QTest::mouseClick(d.Btn_Cancel, Qt::LeftButton);
+            QCOMPARE(dui.CB_EEP_Rorg->currentIndex(), 0);
+            QCOMPARE(dui.CB_Var_Variable->currentText(), QStringLiteral("Rocker : 0, 3"));
+            QCOMPARE(dui.E_Var_Position->text(), QStringLiteral("1"));
+            QTest::mouseClick(dui.Btn_Cancel, Qt::LeftButton);
         });
-        QTest::mouseClick(w.Btn_Add_Variable, Qt::LeftButton);
+        QTest::mouseClick(ui.Btn_Add_Variable, Qt::LeftButton);
         QVERIFY(*ran);
     }
 
@@ -424,20 +436,22 @@ private Q_SLOTS:
         RecordingPrompter prompts;
         QVERIFY(f.open());
         TFEnOcean_SetAccess2& w = f.w();
+        const AccessControls ui{w};
         TFEnOcean_Variable& d = *f.variableDialog;
+        const VariableControls dui{d};
         clickDevice(w, 1);
         QCOMPARE(treeNode(w, -1)->childCount(), 3);
 
         auto ran = whenModal(&d, [&] {
             choose(d, {1, 2, 0, 0, 0});
-            QTest::mouseClick(d.Btn_OK, Qt::LeftButton);
+            QTest::mouseClick(dui.Btn_OK, Qt::LeftButton);
             QVERIFY(d.isVisible());
             QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Error!! No more space for EEP")});
             // A profile the device has still takes variables.
             choose(d, {1, 1, 0, 0, 1});
-            QTest::mouseClick(d.Btn_OK, Qt::LeftButton);
+            QTest::mouseClick(dui.Btn_OK, Qt::LeftButton);
         });
-        QTest::mouseClick(w.Btn_Add_Variable, Qt::LeftButton);
+        QTest::mouseClick(ui.Btn_Add_Variable, Qt::LeftButton);
         QVERIFY(*ran);
         const TDevice_EnOcean& device = *f.devices()[1];
         QCOMPARE(device.UnidirectionalList.size(), size_t(3));
@@ -452,20 +466,22 @@ private Q_SLOTS:
         RecordingPrompter prompts;
         QVERIFY(f.open());
         TFEnOcean_SetAccess2& w = f.w();
+        const AccessControls ui{w};
         TFEnOcean_Variable& d = *f.variableDialog;
+        const VariableControls dui{d};
         clickDevice(w, 0);
         auto ran = whenModal(&d, [&] {
-            d.CB_EEP_Rorg->setCurrentIndex(1);
-            QTest::mouseClick(d.Btn_OK, Qt::LeftButton);
-            d.CB_EEP_Func->setCurrentIndex(0);
-            d.CB_EEP_Type->setCurrentIndex(0);
-            QTest::mouseClick(d.Btn_OK, Qt::LeftButton);
-            d.CB_Var_Case->setCurrentIndex(0);
-            QTest::mouseClick(d.Btn_OK, Qt::LeftButton);
+            dui.CB_EEP_Rorg->setCurrentIndex(1);
+            QTest::mouseClick(dui.Btn_OK, Qt::LeftButton);
+            dui.CB_EEP_Func->setCurrentIndex(0);
+            dui.CB_EEP_Type->setCurrentIndex(0);
+            QTest::mouseClick(dui.Btn_OK, Qt::LeftButton);
+            dui.CB_Var_Case->setCurrentIndex(0);
+            QTest::mouseClick(dui.Btn_OK, Qt::LeftButton);
             QVERIFY(d.isVisible());
-            QTest::mouseClick(d.Btn_Cancel, Qt::LeftButton);
+            QTest::mouseClick(dui.Btn_Cancel, Qt::LeftButton);
         });
-        QTest::mouseClick(w.Btn_Add_Variable, Qt::LeftButton);
+        QTest::mouseClick(ui.Btn_Add_Variable, Qt::LeftButton);
         QVERIFY(*ran);
         QCOMPARE(prompts.texts(),
                  QStringList({"Error!! Select the Rorg, the Func and the Type of the EEP",
@@ -481,17 +497,19 @@ private Q_SLOTS:
         RecordingPrompter prompts;
         QVERIFY(f.open());
         TFEnOcean_SetAccess2& w = f.w();
+        const AccessControls ui{w};
         TFEnOcean_Variable& d = *f.variableDialog;
-        QCOMPARE(d.CB_EEP_Rorg->count(), 0);
+        const VariableControls dui{d};
+        QCOMPARE(dui.CB_EEP_Rorg->count(), 0);
         clickDevice(w, 0);
         clickTree(w, treeNode(w, 0, 0));
         QCOMPARE(gridValues(w), QStringList({"", "", "", "", "TMP", "10", "0"}));
         auto ran = whenModal(&d, [&] {
-            QCOMPARE(d.CB_EEP_Rorg->currentIndex(), -1);
-            QCOMPARE(d.E_Var_Position->text(), QStringLiteral("10"));
-            QTest::mouseClick(d.Btn_OK, Qt::LeftButton);
+            QCOMPARE(dui.CB_EEP_Rorg->currentIndex(), -1);
+            QCOMPARE(dui.E_Var_Position->text(), QStringLiteral("10"));
+            QTest::mouseClick(dui.Btn_OK, Qt::LeftButton);
         });
-        QTest::mouseClick(w.Btn_Add_Variable, Qt::LeftButton);
+        QTest::mouseClick(ui.Btn_Add_Variable, Qt::LeftButton);
         QVERIFY(*ran);
         QCOMPARE(prompts.texts(),
                  QStringList{QStringLiteral("Error!! Select the Rorg, the Func and the Type of the EEP")});
@@ -504,24 +522,26 @@ private Q_SLOTS:
         RecordingPrompter prompts;
         QVERIFY(f.open());
         TFEnOcean_SetAccess2& w = f.w();
+        const AccessControls ui{w};
         TFEnOcean_Variable& d = *f.variableDialog;
+        const VariableControls dui{d};
         clickDevice(w, 0);
 
         // The position alone changes: its own case and field are no duplicate.
         clickTree(w, treeNode(w, 1, 1));
         auto ran = whenModal(&d, [&] {
             QCOMPARE(d.windowTitle(), QStringLiteral("Modify EnOcean Variable"));
-            QCOMPARE(d.P_Title->L_SW_Desc->text(), QStringLiteral("Modify EnOcean Variable"));
-            for (QComboBox* box : {d.CB_EEP_Rorg, d.CB_EEP_Func, d.CB_EEP_Type})
+            QCOMPARE(dui.P_Title->L_SW_Desc->text(), QStringLiteral("Modify EnOcean Variable"));
+            for (QComboBox* box : {dui.CB_EEP_Rorg, dui.CB_EEP_Func, dui.CB_EEP_Type})
                 QVERIFY(!box->isEnabled());
-            for (QWidget* input :
-                 std::initializer_list<QWidget*>{d.CB_Var_Case, d.CB_Var_Variable, d.E_Var_Position, d.CB_Var_BitStart})
+            for (QWidget* input : std::initializer_list<QWidget*>{dui.CB_Var_Case, dui.CB_Var_Variable,
+                                                                  dui.E_Var_Position, dui.CB_Var_BitStart})
                 QVERIFY(input->isEnabled());
             setPosition(d, QStringLiteral("42"));
-            d.CB_Var_BitStart->setCurrentIndex(7);
-            QTest::mouseClick(d.Btn_OK, Qt::LeftButton);
+            dui.CB_Var_BitStart->setCurrentIndex(7);
+            QTest::mouseClick(dui.Btn_OK, Qt::LeftButton);
         });
-        QTest::mouseClick(w.Btn_Modify_Variable, Qt::LeftButton);
+        QTest::mouseClick(ui.Btn_Modify_Variable, Qt::LeftButton);
         QVERIFY(*ran);
         QVERIFY(prompts.entries().empty());
         QCOMPARE(var(f, 0, 1, 1), (TVarEnOcean{QStringLiteral("Rocker"), 0, 3, 42, 7, 0}));
@@ -530,17 +550,17 @@ private Q_SLOTS:
         // Taking the field of the other variable of the entry is refused.
         clickTree(w, treeNode(w, 1, 1));
         ran = whenModal(&d, [&] {
-            d.CB_Var_Variable->setCurrentIndex(0);
-            QTest::mouseClick(d.Btn_OK, Qt::LeftButton);
+            dui.CB_Var_Variable->setCurrentIndex(0);
+            QTest::mouseClick(dui.Btn_OK, Qt::LeftButton);
             QVERIFY(d.isVisible());
             QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Error!! Variable already inserted in EEP")});
             // Under the other case the same field is free; bits come from the catalog.
-            d.CB_Var_Case->setCurrentIndex(1);
-            d.CB_Var_Variable->setCurrentIndex(0);
+            dui.CB_Var_Case->setCurrentIndex(1);
+            dui.CB_Var_Variable->setCurrentIndex(0);
             setPosition(d, QStringLiteral("3"));
-            QTest::mouseClick(d.Btn_OK, Qt::LeftButton);
+            QTest::mouseClick(dui.Btn_OK, Qt::LeftButton);
         });
-        QTest::mouseClick(w.Btn_Modify_Variable, Qt::LeftButton);
+        QTest::mouseClick(ui.Btn_Modify_Variable, Qt::LeftButton);
         QVERIFY(*ran);
         QCOMPARE(var(f, 0, 1, 1), (TVarEnOcean{QStringLiteral("Energy bow"), 3, 1, 3, 0, 1}));
         QCOMPARE(treeNode(w, 1, 1)->text(0), QStringLiteral("Variable - Energy bow"));
@@ -549,13 +569,13 @@ private Q_SLOTS:
         clickTree(w, treeNode(w, 0, 0));
         ran = whenModal(&d, [&] {
             setPosition(d, QStringLiteral("99"));
-            QTest::mouseClick(d.Btn_Cancel, Qt::LeftButton);
+            QTest::mouseClick(dui.Btn_Cancel, Qt::LeftButton);
         });
-        QTest::mouseClick(w.Btn_Modify_Variable, Qt::LeftButton);
+        QTest::mouseClick(ui.Btn_Modify_Variable, Qt::LeftButton);
         QVERIFY(*ran);
         QCOMPARE(var(f, 0, 0, 0).Position, 10);
         clickDevice(w, 0);
-        QTest::mouseClick(w.Btn_Modify_Variable, Qt::LeftButton);
+        QTest::mouseClick(ui.Btn_Modify_Variable, Qt::LeftButton);
         QVERIFY(!d.isVisible());
     }
 
@@ -565,14 +585,16 @@ private Q_SLOTS:
         RecordingPrompter prompts;
         QVERIFY(f.open());
         TFEnOcean_SetAccess2& w = f.w();
+        const AccessControls ui{w};
         TFEnOcean_Variable& d = *f.variableDialog;
+        const VariableControls dui{d};
         clickDevice(w, 0);
         const TRorFunTyp& entry = *f.devices()[0]->UnidirectionalList[1];
 
         // No to the question: no dialog, no change.
         clickTree(w, treeNode(w, 1));
         prompts.queue(Answer::No);
-        QTest::mouseClick(w.Btn_Modify_Variable, Qt::LeftButton);
+        QTest::mouseClick(ui.Btn_Modify_Variable, Qt::LeftButton);
         QVERIFY(!d.isVisible());
         QCOMPARE(prompts.texts(),
                  QStringList{QStringLiteral("Do You really want to remove the variables for this EEP?")});
@@ -584,10 +606,10 @@ private Q_SLOTS:
         prompts.queue(Answer::Yes);
         auto ran = whenModal(&d, [&] {
             QCOMPARE(d.windowTitle(), QStringLiteral("Modify EnOcean EEP"));
-            QCOMPARE(d.P_Title->L_SW_Desc->text(), QStringLiteral("Modify EnOcean EEP"));
-            QTest::mouseClick(d.Btn_Cancel, Qt::LeftButton);
+            QCOMPARE(dui.P_Title->L_SW_Desc->text(), QStringLiteral("Modify EnOcean EEP"));
+            QTest::mouseClick(dui.Btn_Cancel, Qt::LeftButton);
         });
-        QTest::mouseClick(w.Btn_Modify_Variable, Qt::LeftButton);
+        QTest::mouseClick(ui.Btn_Modify_Variable, Qt::LeftButton);
         QVERIFY(*ran);
         QCOMPARE(entry.VariableList.size(), size_t(2));
         QCOMPARE(entry.RorgNum, 0xF6);
@@ -596,17 +618,17 @@ private Q_SLOTS:
         clickTree(w, treeNode(w, 1));
         prompts.queue(Answer::Yes);
         ran = whenModal(&d, [&] {
-            QCOMPARE(d.CB_EEP_Rorg->currentIndex(), 0);
-            for (QWidget* input :
-                 std::initializer_list<QWidget*>{d.CB_Var_Case, d.CB_Var_Variable, d.E_Var_Position, d.CB_Var_BitStart})
+            QCOMPARE(dui.CB_EEP_Rorg->currentIndex(), 0);
+            for (QWidget* input : std::initializer_list<QWidget*>{dui.CB_Var_Case, dui.CB_Var_Variable,
+                                                                  dui.E_Var_Position, dui.CB_Var_BitStart})
                 QVERIFY(!input->isEnabled());
-            QCOMPARE(d.CB_Var_Case->currentIndex(), -1);
-            QCOMPARE(d.E_Var_Position->text(), QString());
-            QCOMPARE(d.CB_Var_BitStart->currentText(), QStringLiteral("0"));
+            QCOMPARE(dui.CB_Var_Case->currentIndex(), -1);
+            QCOMPARE(dui.E_Var_Position->text(), QString());
+            QCOMPARE(dui.CB_Var_BitStart->currentText(), QStringLiteral("0"));
             choose(d, {1, 2, 0, -1, -1});
-            QTest::mouseClick(d.Btn_OK, Qt::LeftButton);
+            QTest::mouseClick(dui.Btn_OK, Qt::LeftButton);
         });
-        QTest::mouseClick(w.Btn_Modify_Variable, Qt::LeftButton);
+        QTest::mouseClick(ui.Btn_Modify_Variable, Qt::LeftButton);
         QVERIFY(*ran);
         QCOMPARE(f.devices()[0]->UnidirectionalList.size(), size_t(2));
         QCOMPARE(&entry, f.devices()[0]->UnidirectionalList[1].get());
@@ -622,9 +644,9 @@ private Q_SLOTS:
         clickTree(w, treeNode(w, 0));
         ran = whenModal(&d, [&] {
             choose(d, {0, 0, 0, -1, -1});
-            QTest::mouseClick(d.Btn_OK, Qt::LeftButton);
+            QTest::mouseClick(dui.Btn_OK, Qt::LeftButton);
         });
-        QTest::mouseClick(w.Btn_Modify_Variable, Qt::LeftButton);
+        QTest::mouseClick(ui.Btn_Modify_Variable, Qt::LeftButton);
         QVERIFY(*ran);
         QVERIFY(prompts.entries().empty());
         QCOMPARE(f.devices()[1]->UnidirectionalList[0]->RorgNum, 0xF6);
@@ -636,19 +658,21 @@ private Q_SLOTS:
         RecordingPrompter prompts;
         QVERIFY(f.open());
         TFEnOcean_SetAccess2& w = f.w();
+        const AccessControls ui{w};
         TFEnOcean_Variable& d = *f.variableDialog;
+        const VariableControls dui{d};
         clickDevice(w, 2);
 
         // A variable of a profile the catalog lacks cannot be changed, only left.
         clickTree(w, treeNode(w, 0, 0));
         auto ran = whenModal(&d, [&] {
-            QCOMPARE(d.CB_EEP_Rorg->currentIndex(), -1);
-            QCOMPARE(d.CB_EEP_Func->count(), 0);
-            QCOMPARE(d.CB_Var_Case->count(), 0);
-            QCOMPARE(d.E_Var_Position->text(), QStringLiteral("30"));
-            QTest::mouseClick(d.Btn_OK, Qt::LeftButton);
+            QCOMPARE(dui.CB_EEP_Rorg->currentIndex(), -1);
+            QCOMPARE(dui.CB_EEP_Func->count(), 0);
+            QCOMPARE(dui.CB_Var_Case->count(), 0);
+            QCOMPARE(dui.E_Var_Position->text(), QStringLiteral("30"));
+            QTest::mouseClick(dui.Btn_OK, Qt::LeftButton);
         });
-        QTest::mouseClick(w.Btn_Modify_Variable, Qt::LeftButton);
+        QTest::mouseClick(ui.Btn_Modify_Variable, Qt::LeftButton);
         QVERIFY(*ran);
         QCOMPARE(prompts.texts(),
                  QStringList{QStringLiteral("Error!! Select the Rorg, the Func and the Type of the EEP")});
@@ -658,15 +682,15 @@ private Q_SLOTS:
         prompts.clear();
         clickTree(w, treeNode(w, 2, 0));
         ran = whenModal(&d, [&] {
-            QCOMPARE(d.CB_EEP_Rorg->currentIndex(), 0);
-            QCOMPARE(d.CB_Var_Case->currentIndex(), -1);
-            QCOMPARE(d.CB_Var_Variable->count(), 0);
-            QTest::mouseClick(d.Btn_OK, Qt::LeftButton);
-            d.CB_Var_Case->setCurrentIndex(0);
-            d.CB_Var_Variable->setCurrentIndex(1);
-            QTest::mouseClick(d.Btn_OK, Qt::LeftButton);
+            QCOMPARE(dui.CB_EEP_Rorg->currentIndex(), 0);
+            QCOMPARE(dui.CB_Var_Case->currentIndex(), -1);
+            QCOMPARE(dui.CB_Var_Variable->count(), 0);
+            QTest::mouseClick(dui.Btn_OK, Qt::LeftButton);
+            dui.CB_Var_Case->setCurrentIndex(0);
+            dui.CB_Var_Variable->setCurrentIndex(1);
+            QTest::mouseClick(dui.Btn_OK, Qt::LeftButton);
         });
-        QTest::mouseClick(w.Btn_Modify_Variable, Qt::LeftButton);
+        QTest::mouseClick(ui.Btn_Modify_Variable, Qt::LeftButton);
         QVERIFY(*ran);
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral(
                                       "Error!! Select the Case, the Variable and the Bit Start of the Variable")});
@@ -676,12 +700,12 @@ private Q_SLOTS:
         // A field its case lacks: the case is chosen, the field is not.
         clickTree(w, treeNode(w, 2, 1));
         ran = whenModal(&d, [&] {
-            QCOMPARE(d.CB_Var_Case->currentIndex(), 0);
-            QCOMPARE(d.CB_Var_Variable->currentIndex(), -1);
-            QCOMPARE(d.CB_Var_BitStart->currentIndex(), 7);
-            QTest::mouseClick(d.Btn_Cancel, Qt::LeftButton);
+            QCOMPARE(dui.CB_Var_Case->currentIndex(), 0);
+            QCOMPARE(dui.CB_Var_Variable->currentIndex(), -1);
+            QCOMPARE(dui.CB_Var_BitStart->currentIndex(), 7);
+            QTest::mouseClick(dui.Btn_Cancel, Qt::LeftButton);
         });
-        QTest::mouseClick(w.Btn_Modify_Variable, Qt::LeftButton);
+        QTest::mouseClick(ui.Btn_Modify_Variable, Qt::LeftButton);
         QVERIFY(*ran);
         QCOMPARE(var(f, 2, 2, 1).Data, QStringLiteral("Ghost"));
 
@@ -689,12 +713,12 @@ private Q_SLOTS:
         clickTree(w, treeNode(w, 0));
         prompts.queue(Answer::Yes);
         ran = whenModal(&d, [&] {
-            QCOMPARE(d.CB_EEP_Rorg->currentIndex(), -1);
-            QVERIFY(d.CB_EEP_Rorg->isEnabled());
+            QCOMPARE(dui.CB_EEP_Rorg->currentIndex(), -1);
+            QVERIFY(dui.CB_EEP_Rorg->isEnabled());
             choose(d, {2, 0, 0, -1, -1});
-            QTest::mouseClick(d.Btn_OK, Qt::LeftButton);
+            QTest::mouseClick(dui.Btn_OK, Qt::LeftButton);
         });
-        QTest::mouseClick(w.Btn_Modify_Variable, Qt::LeftButton);
+        QTest::mouseClick(ui.Btn_Modify_Variable, Qt::LeftButton);
         QVERIFY(*ran);
         QCOMPARE(f.devices()[2]->UnidirectionalList[0]->RorgNum, 0xD2);
         QCOMPARE(f.devices()[2]->UnidirectionalList[0]->VariableList.size(), size_t(0));
@@ -706,16 +730,17 @@ private Q_SLOTS:
         RecordingPrompter prompts;
         QVERIFY(f.open());
         TFEnOcean_SetAccess2& w = f.w();
+        const AccessControls ui{w};
         clickDevice(w, 0);
         TDevice_EnOcean& device = *f.devices()[0];
 
         // An entry with variables: 1223; No and Cancel keep it.
         clickTree(w, treeNode(w, 1));
         prompts.queue(Answer::No);
-        QTest::mouseClick(w.Btn_Remove_Variable, Qt::LeftButton);
+        QTest::mouseClick(ui.Btn_Remove_Variable, Qt::LeftButton);
         clickTree(w, treeNode(w, 1));
         prompts.queue(Answer::Cancel);
-        QTest::mouseClick(w.Btn_Remove_Variable, Qt::LeftButton);
+        QTest::mouseClick(ui.Btn_Remove_Variable, Qt::LeftButton);
         QCOMPARE(device.UnidirectionalList.size(), size_t(2));
         QCOMPARE(
             prompts.texts(),
@@ -725,7 +750,7 @@ private Q_SLOTS:
         prompts.clear();
         clickTree(w, treeNode(w, 0, 0));
         prompts.queue(Answer::Yes);
-        QTest::mouseClick(w.Btn_Remove_Variable, Qt::LeftButton);
+        QTest::mouseClick(ui.Btn_Remove_Variable, Qt::LeftButton);
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Do You really want to remove the selected variable?")});
         QCOMPARE(device.UnidirectionalList[0]->VariableList.size(), size_t(0));
         QCOMPARE(treeNode(w, 0)->childCount(), 0);
@@ -735,7 +760,7 @@ private Q_SLOTS:
         prompts.clear();
         clickTree(w, treeNode(w, 0));
         prompts.queue(Answer::Yes);
-        QTest::mouseClick(w.Btn_Remove_Variable, Qt::LeftButton);
+        QTest::mouseClick(ui.Btn_Remove_Variable, Qt::LeftButton);
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Do you really want to remove the selected EEP?")});
         QCOMPARE(device.UnidirectionalList.size(), size_t(1));
         QCOMPARE(device.UnidirectionalList[0]->RorgNum, 0xF6);
@@ -744,14 +769,14 @@ private Q_SLOTS:
         prompts.clear();
         clickTree(w, treeNode(w, 0));
         prompts.queue(Answer::Yes);
-        QTest::mouseClick(w.Btn_Remove_Variable, Qt::LeftButton);
+        QTest::mouseClick(ui.Btn_Remove_Variable, Qt::LeftButton);
         QCOMPARE(device.UnidirectionalList.size(), size_t(0));
         QCOMPARE(treeTexts(w), QStringList{QStringLiteral("Unidirectional - EEP List")});
 
         // Nothing (or the root) selected: no question.
         prompts.clear();
         clickTree(w, treeNode(w, -1));
-        QTest::mouseClick(w.Btn_Remove_Variable, Qt::LeftButton);
+        QTest::mouseClick(ui.Btn_Remove_Variable, Qt::LeftButton);
         QVERIFY(prompts.entries().empty());
     }
 
@@ -761,11 +786,12 @@ private Q_SLOTS:
         RecordingPrompter prompts;
         QVERIFY(f.open());
         TFEnOcean_SetAccess2& w = f.w();
+        const AccessControls ui{w};
         clickDevice(w, 0);
         clickTree(w, treeNode(w, 0, 0));
         prompts.queue(Answer::Yes);
-        QTest::mouseClick(w.Btn_Remove_Variable, Qt::LeftButton);
-        QTest::mouseClick(w.Btn_OK, Qt::LeftButton);
+        QTest::mouseClick(ui.Btn_Remove_Variable, Qt::LeftButton);
+        QTest::mouseClick(ui.Btn_OK, Qt::LeftButton);
         QVERIFY(!w.isVisible());
         QCOMPARE(w.result(), int(QDialog::Accepted));
 
@@ -786,13 +812,14 @@ private Q_SLOTS:
         f.values.enOceanPath = f.dir.filePath(QStringLiteral("gone/EnOcean.xml"));
         QVERIFY(f.open());
         TFEnOcean_SetAccess2& w = f.w();
+        const AccessControls ui{w};
         auto ran = whenModal(f.deviceDialog, [&] {
-            QTest::keyClicks(f.deviceDialog->E_DevEnOcean_ID, QStringLiteral("8"));
-            QTest::mouseClick(f.deviceDialog->Btn_OK, Qt::LeftButton);
+            QTest::keyClicks(DeviceControls{*f.deviceDialog}.E_DevEnOcean_ID, QStringLiteral("8"));
+            QTest::mouseClick(DeviceControls{*f.deviceDialog}.Btn_OK, Qt::LeftButton);
         });
-        QTest::mouseClick(w.Btn_Add_Device, Qt::LeftButton);
+        QTest::mouseClick(ui.Btn_Add_Device, Qt::LeftButton);
         QVERIFY(*ran);
-        QTest::mouseClick(w.Btn_OK, Qt::LeftButton);
+        QTest::mouseClick(ui.Btn_OK, Qt::LeftButton);
         QVERIFY(w.isVisible());
         QCOMPARE(prompts.entries().size(), size_t(1));
         QCOMPARE(prompts.entries().front().kind, QStringLiteral("error"));
@@ -804,7 +831,7 @@ private Q_SLOTS:
 
         // Once the folder is there, OK saves the same model.
         QVERIFY(QDir(f.dir.path()).mkpath(QStringLiteral("gone")));
-        QTest::mouseClick(w.Btn_OK, Qt::LeftButton);
+        QTest::mouseClick(ui.Btn_OK, Qt::LeftButton);
         QVERIFY(!w.isVisible());
         QVERIFY(readFile(f.values.enOceanPath).contains("Id=\"8\""));
     }
@@ -815,6 +842,7 @@ private Q_SLOTS:
         RecordingPrompter prompts;
         QVERIFY(f.open());
         TFEnOcean_SetAccess2& w = f.w();
+        const AccessControls ui{w};
         QTRY_COMPARE(prompts.entries().size(), size_t(1));
         QCOMPARE(prompts.entries().front().kind, QStringLiteral("warning"));
         const QString text = prompts.entries().front().text;
@@ -827,7 +855,7 @@ private Q_SLOTS:
         QCOMPARE(deviceIds(w), QStringList{QStringLiteral("1")});
 
         const QByteArray original = readFile(f.path());
-        QTest::mouseClick(w.Btn_OK, Qt::LeftButton);
+        QTest::mouseClick(ui.Btn_OK, Qt::LeftButton);
         QVERIFY(!w.isVisible());
         QCOMPARE(readFile(f.path() + QStringLiteral(".bak")), original);
     }
@@ -842,8 +870,8 @@ private Q_SLOTS:
         QVERIFY(access);
         QVERIFY(qobject_cast<TFEnOcean_Device*>(main.FEnOcean_Device));
         QVERIFY(qobject_cast<TFEnOcean_Variable*>(main.FEnOcean_Variable));
-        QCOMPARE(access->FEnOcean_Device, main.FEnOcean_Device);
-        QCOMPARE(access->FEnOcean_Variable, main.FEnOcean_Variable);
+        QCOMPARE(access->deviceDialog(), main.FEnOcean_Device);
+        QCOMPARE(access->variableDialog(), main.FEnOcean_Variable);
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
 
@@ -858,7 +886,7 @@ private Q_SLOTS:
         QStringList shown;
         auto ran = whenModal(access, [&] {
             shown = deviceIds(*access);
-            QTest::mouseClick(access->Btn_Cancel, Qt::LeftButton);
+            QTest::mouseClick(AccessControls{*access}.Btn_Cancel, Qt::LeftButton);
         });
         QTest::mouseClick(main.Btn_EnOcean_Access, Qt::LeftButton);
         QVERIFY(*ran);

@@ -167,8 +167,9 @@ void TFEnOcean_Device::Set_Lang()
 void TFEnOcean_Device::Change_Form_Size()
 {
     const LanguageTable& lang = m_values.lang;
-    setWindowTitle(lang[Mode == 0 ? 1000 : 1001]);
-    P_Title->L_SW_Desc->setText(lang[Mode == 0 ? 1002 : 1003]);
+    const bool adding = Mode == EditMode::Add;
+    setWindowTitle(lang[adding ? 1000 : 1001]);
+    P_Title->L_SW_Desc->setText(lang[adding ? 1002 : 1003]);
 
     int lastBottom = 0;
     std::size_t shown = 0;

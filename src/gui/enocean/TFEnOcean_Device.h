@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/enocean/EditMode.h"
 #include "gui/widgets/LangWindow.h"
 #include "gui/widgets/Look.h"
 
@@ -51,30 +52,7 @@ public:
     // so a value the file held out of range is not replaced by a made-up one.
     void storeDevice(TDevice_EnOcean& device) const;
 
-    int Mode = 0; // 0 add, 1 modify
-
-    TitlePanel* P_Title;
-    QLabel* L_DevEnOcean_ID;
-    QLineEdit* E_DevEnOcean_ID;
-    QLabel* L_DevEnOcean_SecType;
-    QComboBox* CB_DevEnOcean_SecType;
-    QLabel* L_DevEnOcean_Secure_Key;
-    QLineEdit* E_DevEnOcean_Secure_Key;
-    QLabel* L_DevEnOcean_Secure_RollCode;
-    QLineEdit* E_DevEnOcean_Secure_RollCode;
-    QLabel* L_DevEnOcean_Secure_RollCodeAlg;
-    QComboBox* CB_DevEnOcean_Secure_RollCodeAlg;
-    QLabel* L_DevEnOcean_Secure_RollCodeTx;
-    QComboBox* CB_DevEnOcean_Secure_RollCodeTx;
-    QLabel* L_DevEnOcean_Secure_CMACAlg;
-    QComboBox* CB_DevEnOcean_Secure_CMACAlg;
-    QLabel* L_DevEnOcean_Secure_DataEnc;
-    QComboBox* CB_DevEnOcean_Secure_DataEnc;
-    QLabel* L_DevEnOcean_Secure_PTM;
-    QComboBox* CB_DevEnOcean_Secure_PTM;
-    ButtonPanel* P_Button;
-    FlatButton* Btn_OK;
-    FlatButton* Btn_Cancel;
+    EditMode Mode = EditMode::Add;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -86,6 +64,30 @@ private:
     void setClientHeight(int height);
 
     AppValues& m_values;
+
+    // Tests find these by their object names.
+    TitlePanel* P_Title = nullptr;
+    QLabel* L_DevEnOcean_ID = nullptr;
+    QLineEdit* E_DevEnOcean_ID = nullptr;
+    QLabel* L_DevEnOcean_SecType = nullptr;
+    QComboBox* CB_DevEnOcean_SecType = nullptr;
+    QLabel* L_DevEnOcean_Secure_Key = nullptr;
+    QLineEdit* E_DevEnOcean_Secure_Key = nullptr;
+    QLabel* L_DevEnOcean_Secure_RollCode = nullptr;
+    QLineEdit* E_DevEnOcean_Secure_RollCode = nullptr;
+    QLabel* L_DevEnOcean_Secure_RollCodeAlg = nullptr;
+    QComboBox* CB_DevEnOcean_Secure_RollCodeAlg = nullptr;
+    QLabel* L_DevEnOcean_Secure_RollCodeTx = nullptr;
+    QComboBox* CB_DevEnOcean_Secure_RollCodeTx = nullptr;
+    QLabel* L_DevEnOcean_Secure_CMACAlg = nullptr;
+    QComboBox* CB_DevEnOcean_Secure_CMACAlg = nullptr;
+    QLabel* L_DevEnOcean_Secure_DataEnc = nullptr;
+    QComboBox* CB_DevEnOcean_Secure_DataEnc = nullptr;
+    QLabel* L_DevEnOcean_Secure_PTM = nullptr;
+    QComboBox* CB_DevEnOcean_Secure_PTM = nullptr;
+    ButtonPanel* P_Button = nullptr;
+    FlatButton* Btn_OK = nullptr;
+    FlatButton* Btn_Cancel = nullptr;
     // The seven security rows from the key down, label and input each.
     std::array<QLabel*, 7> m_secureLabels{};
     std::array<QWidget*, 7> m_secureInputs{};

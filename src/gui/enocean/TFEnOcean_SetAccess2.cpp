@@ -338,7 +338,7 @@ void TFEnOcean_SetAccess2::FormShow()
 
 TDevice_EnOcean* TFEnOcean_SetAccess2::deviceAt(int index)
 {
-    return itemAt(m_model.DevList, index);
+    return m_model.device(index);
 }
 
 int TFEnOcean_SetAccess2::selectedDevice() const
@@ -500,13 +500,13 @@ void TFEnOcean_SetAccess2::Add_EnOcean_Device()
 {
     if (!FEnOcean_Device)
         return;
-    FEnOcean_Device->Mode = 0;
+    FEnOcean_Device->Mode = EditMode::Add;
     FEnOcean_Device->prepareAdd();
     if (FEnOcean_Device->exec() != QDialog::Accepted)
         return;
-    auto device = std::make_unique<TDevice_EnOcean>();
-    FEnOcean_Device->storeDevice(*device);
-    m_model.DevList.push_back(std::move(device));
+    TDevice_EnOcean device;
+    FEnOcean_Device->storeDevice(device);
+    static_cast<void>(m_model.addDevice(std::move(device)));
     Show_EnOcean_Device_List();
 }
 
@@ -517,7 +517,7 @@ void TFEnOcean_SetAccess2::Remove_EnOcean_Device()
         return;
     if (askYesNoCancel(this, m_values.lang[1222]) != Answer::Yes)
         return;
-    m_model.DevList.erase(m_model.DevList.begin() + index);
+    showRefusal(m_model.removeDevice(index));
     Show_EnOcean_Device_List();
 }
 
@@ -526,12 +526,20 @@ void TFEnOcean_SetAccess2::Modify_EnOcean_Device()
     TDevice_EnOcean* device = deviceAt(selectedDevice());
     if (!device || !FEnOcean_Device)
         return;
-    FEnOcean_Device->Mode = 1;
+    FEnOcean_Device->Mode = EditMode::Modify;
     FEnOcean_Device->loadDevice(*device);
     if (FEnOcean_Device->exec() != QDialog::Accepted)
         return;
     FEnOcean_Device->storeDevice(*device);
     Show_EnOcean_Device_List();
+}
+
+void TFEnOcean_SetAccess2::showRefusal(const ModelEdit& edit)
+{
+    // The dialogs check the same rules before OK, so a refusal here is a slip that must still not
+    // pass unnoticed; a position that names nothing has no text and changed nothing.
+    if (edit.textIndex() >= 0)
+        showError(this, m_values.lang[edit.textIndex()]);
 }
 
 void TFEnOcean_SetAccess2::Btn_VariableClick(QPushButton* sender)
@@ -551,26 +559,15 @@ void TFEnOcean_SetAccess2::Btn_VariableClick(QPushButton* sender)
 void TFEnOcean_SetAccess2::Add_Uni_EnOcean_Variable()
 {
     const int deviceIndex = selectedDevice();
-    TDevice_EnOcean* device = deviceAt(deviceIndex);
-    if (!device || !FEnOcean_Variable)
+    if (!deviceAt(deviceIndex) || !FEnOcean_Variable)
         return;
     Find_Selected_EEP_Var();
     TFEnOcean_Variable& dialog = *FEnOcean_Variable;
     dialog.ShowData_Uni_Add_Var(deviceIndex, Ind_EEP, Ind_Var);
-    dialog.Mode = 0;
+    dialog.Mode = EditMode::Add;
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const CatalogChoice& choice = dialog.choice();
-    TRorFunTyp* entry = itemAt(device->UnidirectionalList, dialog.EEP_Index);
-    if (!entry) {
-        auto created = std::make_unique<TRorFunTyp>();
-        created->RorgNum = choice.rorg->Number;
-        created->FuncNum = choice.func->Number;
-        created->TypeNum = choice.type->Number;
-        entry = created.get();
-        device->UnidirectionalList.push_back(std::move(created));
-    }
-    entry->VariableList.push_back(std::make_unique<TVarEnOcean>(dialog.chosenVariable()));
+    showRefusal(m_model.addVariable(deviceIndex, dialog.chosenProfile(), dialog.chosenVariable()));
     refreshDevice(deviceIndex);
 }
 
@@ -581,17 +578,14 @@ void TFEnOcean_SetAccess2::Remove_Uni_EnOcean_Variable()
     if (!device)
         return;
     Find_Selected_EEP_Var();
-    TRorFunTyp* entry = itemAt(device->UnidirectionalList, Ind_EEP);
+    const TRorFunTyp* entry = itemAt(device->UnidirectionalList, Ind_EEP);
     if (entry && Ind_Var < 0) {
         const int text = entry->VariableList.empty() ? 1224 : 1223;
-        if (askYesNoCancel(this, m_values.lang[text]) == Answer::Yes) {
-            while (!entry->VariableList.empty())
-                entry->VariableList.pop_back();
-            device->UnidirectionalList.erase(device->UnidirectionalList.begin() + Ind_EEP);
-        }
+        if (askYesNoCancel(this, m_values.lang[text]) == Answer::Yes)
+            showRefusal(m_model.removeEntry(deviceIndex, Ind_EEP));
     } else if (entry && itemAt(entry->VariableList, Ind_Var)) {
         if (askYesNoCancel(this, m_values.lang[1225]) == Answer::Yes)
-            entry->VariableList.erase(entry->VariableList.begin() + Ind_Var);
+            showRefusal(m_model.removeVariable(deviceIndex, Ind_EEP, Ind_Var));
     }
     refreshDevice(deviceIndex);
 }
@@ -603,39 +597,32 @@ void TFEnOcean_SetAccess2::Modify_Uni_EnOcean_Variable()
     if (!device || !FEnOcean_Variable)
         return;
     Find_Selected_EEP_Var();
-    TRorFunTyp* entry = itemAt(device->UnidirectionalList, Ind_EEP);
+    const TRorFunTyp* entry = itemAt(device->UnidirectionalList, Ind_EEP);
     if (!entry)
         return;
     TFEnOcean_Variable& dialog = *FEnOcean_Variable;
     if (Ind_Var < 0) {
-        const bool hadVariables = !entry->VariableList.empty();
-        if (hadVariables && askYesNoCancel(this, m_values.lang[1226]) != Answer::Yes)
+        // The variables go with the old profile; the question comes before the dialog, so that No
+        // ends the flow before anything is chosen.
+        if (!entry->VariableList.empty() && askYesNoCancel(this, m_values.lang[1226]) != Answer::Yes)
             return;
         dialog.ShowData_Uni_Add_Var(deviceIndex, Ind_EEP, -1);
-        dialog.Mode = 1;
-        dialog.Modify_EEP_Var = 0;
+        dialog.Mode = EditMode::Modify;
+        dialog.Modify_EEP_Var = TFEnOcean_Variable::ModifyTarget::Eep;
         if (dialog.exec() != QDialog::Accepted)
             return;
-        if (hadVariables) {
-            while (!entry->VariableList.empty())
-                entry->VariableList.pop_back();
-        }
-        const CatalogChoice& choice = dialog.choice();
-        entry->RorgNum = choice.rorg->Number;
-        entry->FuncNum = choice.func->Number;
-        entry->TypeNum = choice.type->Number;
+        showRefusal(m_model.changeProfile(deviceIndex, Ind_EEP, dialog.chosenProfile()));
         refreshDevice(deviceIndex);
         return;
     }
-    TVarEnOcean* variable = itemAt(entry->VariableList, Ind_Var);
-    if (!variable)
+    if (!itemAt(entry->VariableList, Ind_Var))
         return;
     dialog.ShowData_Uni_Add_Var(deviceIndex, Ind_EEP, Ind_Var);
-    dialog.Mode = 1;
-    dialog.Modify_EEP_Var = 1;
+    dialog.Mode = EditMode::Modify;
+    dialog.Modify_EEP_Var = TFEnOcean_Variable::ModifyTarget::Variable;
     if (dialog.exec() != QDialog::Accepted)
         return;
-    *variable = dialog.chosenVariable();
+    showRefusal(m_model.changeVariable(deviceIndex, Ind_EEP, Ind_Var, dialog.chosenVariable()));
     refreshDevice(deviceIndex);
 }
 

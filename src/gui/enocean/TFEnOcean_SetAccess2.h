@@ -54,6 +54,8 @@ public:
 
     // The device and variable dialogs are made after this window; they are known from then on.
     void setDialogs(TFEnOcean_Device* device, TFEnOcean_Variable* variable);
+    TFEnOcean_Device* deviceDialog() const { return FEnOcean_Device; }
+    TFEnOcean_Variable* variableDialog() const { return FEnOcean_Variable; }
 
     TEnOcean_Model& model() { return m_model; }
     const TEnOcean_Model& model() const { return m_model; }
@@ -82,32 +84,6 @@ public:
     int Ind_EEP = -1;
     int Ind_Var = -1;
 
-    TitlePanel* P_Title;
-    QFrame* PEnOcean_ID;
-    QLabel* L_ID_Devices_List;
-    QListWidget* LB_ID_Devices_List;
-    FlatButton* Btn_Add_Device;
-    FlatButton* Btn_Remove_Device;
-    FlatButton* Btn_Modify_Device;
-    QMenu* PM_Device_EnOcean;
-    QAction* AddEnOceanDevice1;
-    QAction* RemoveEnOceanDevice1;
-    QAction* ModifyEnOceanDevice1;
-    QSplitter* Splitter1;
-    QTabBar* CT_Uni_Smart_Remote;
-    QTreeWidget* TW_UniSmart_EEP;
-    QSplitter* Splitter2;
-    QTableWidget* ASG_EEP_Var;
-    FlatButton* Btn_Add_Variable;
-    FlatButton* Btn_Remove_Variable;
-    FlatButton* Btn_Modify_Variable;
-    ButtonPanel* P_Button;
-    FlatButton* Btn_OK;
-    FlatButton* Btn_Cancel;
-
-    TFEnOcean_Device* FEnOcean_Device = nullptr;
-    TFEnOcean_Variable* FEnOcean_Variable = nullptr;
-
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -130,9 +106,37 @@ private:
     TDevice_EnOcean* deviceAt(int index);
     TRorFunTyp* selectedEntry();
     const TCatalog_EnOcean& catalog() const;
+    // Tells the user why the model refused an edit, when there is a text for it.
+    void showRefusal(const ModelEdit& edit);
 
     AppValues& m_values;
     TEnOcean_Model m_model;
+
+    // Tests find these by their object names.
+    TitlePanel* P_Title = nullptr;
+    QFrame* PEnOcean_ID = nullptr;
+    QLabel* L_ID_Devices_List = nullptr;
+    QListWidget* LB_ID_Devices_List = nullptr;
+    FlatButton* Btn_Add_Device = nullptr;
+    FlatButton* Btn_Remove_Device = nullptr;
+    FlatButton* Btn_Modify_Device = nullptr;
+    QMenu* PM_Device_EnOcean = nullptr;
+    QAction* AddEnOceanDevice1 = nullptr;
+    QAction* RemoveEnOceanDevice1 = nullptr;
+    QAction* ModifyEnOceanDevice1 = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    QTabBar* CT_Uni_Smart_Remote = nullptr;
+    QTreeWidget* TW_UniSmart_EEP = nullptr;
+    QSplitter* Splitter2 = nullptr;
+    QTableWidget* ASG_EEP_Var = nullptr;
+    FlatButton* Btn_Add_Variable = nullptr;
+    FlatButton* Btn_Remove_Variable = nullptr;
+    FlatButton* Btn_Modify_Variable = nullptr;
+    ButtonPanel* P_Button = nullptr;
+    FlatButton* Btn_OK = nullptr;
+    FlatButton* Btn_Cancel = nullptr;
+    TFEnOcean_Device* FEnOcean_Device = nullptr;
+    TFEnOcean_Variable* FEnOcean_Variable = nullptr;
 };
 
 } // namespace tessel::gui

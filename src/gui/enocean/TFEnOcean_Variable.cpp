@@ -193,10 +193,10 @@ void TFEnOcean_Variable::ShowData_Uni_Add_Var(int Ind_Dev, int Ind_EEP, int Ind_
     m_indDev = Ind_Dev;
     m_indEEP = Ind_EEP;
     m_indVar = Ind_Var;
-    const TDeviceList& devices = m_model.DevList;
-    if (Ind_Dev < 0 || static_cast<std::size_t>(Ind_Dev) >= devices.size())
+    const TDevice_EnOcean* device = m_model.device(Ind_Dev);
+    if (!device)
         return;
-    const TRorFunTypList& entries = devices[static_cast<std::size_t>(Ind_Dev)]->UnidirectionalList;
+    const TRorFunTypList& entries = device->UnidirectionalList;
     if (Ind_EEP < 0 || static_cast<std::size_t>(Ind_EEP) >= entries.size())
         return;
     const TRorFunTyp& entry = *entries[static_cast<std::size_t>(Ind_EEP)];
@@ -235,10 +235,10 @@ void TFEnOcean_Variable::FormShow()
     for (QWidget* w : std::initializer_list<QWidget*>{CB_EEP_Rorg, CB_EEP_Func, CB_EEP_Type, CB_Var_Case,
                                                       CB_Var_Variable, E_Var_Position, CB_Var_BitStart})
         w->setEnabled(true);
-    if (Mode == 0) {
+    if (Mode == EditMode::Add) {
         setWindowTitle(lang[1100]);
         P_Title->L_SW_Desc->setText(lang[1103]);
-    } else if (Modify_EEP_Var == 1) {
+    } else if (Modify_EEP_Var == ModifyTarget::Variable) {
         setWindowTitle(lang[1102]);
         P_Title->L_SW_Desc->setText(lang[1105]);
         for (QComboBox* box : {CB_EEP_Rorg, CB_EEP_Func, CB_EEP_Type})
@@ -258,9 +258,10 @@ void TFEnOcean_Variable::FormShow()
 
 VariableChoice::Kind TFEnOcean_Variable::kind() const
 {
-    if (Mode == 0)
+    if (Mode == EditMode::Add)
         return VariableChoice::Kind::AddVariable;
-    return Modify_EEP_Var == 1 ? VariableChoice::Kind::ModifyVariable : VariableChoice::Kind::ModifyEep;
+    return Modify_EEP_Var == ModifyTarget::Variable ? VariableChoice::Kind::ModifyVariable
+                                                    : VariableChoice::Kind::ModifyEep;
 }
 
 CatalogPositions TFEnOcean_Variable::positions() const
@@ -277,13 +278,12 @@ CatalogPositions TFEnOcean_Variable::positions() const
 bool TFEnOcean_Variable::Check_Data()
 {
     EEP_Index = -1;
-    const TDeviceList& devices = m_model.DevList;
     // The access window opens the dialog only for a selected device.
-    if (m_indDev < 0 || static_cast<std::size_t>(m_indDev) >= devices.size())
+    const TDevice_EnOcean* device = m_model.device(m_indDev);
+    if (!device)
         return false;
-    const VariableDialogResult result =
-        checkVariableDialog(catalog(), *devices[static_cast<std::size_t>(m_indDev)], kind(), positions(),
-                            CB_Var_BitStart->currentIndex(), m_indEEP, m_indVar);
+    const VariableDialogResult result = checkVariableDialog(catalog(), *device, kind(), positions(),
+                                                            CB_Var_BitStart->currentIndex(), m_indEEP, m_indVar);
     EEP_Index = result.eepIndex;
     if (!result.ok()) {
         showError(this, m_values.lang[result.textIndex()]);
@@ -296,6 +296,14 @@ bool TFEnOcean_Variable::Check_Data()
 TVarEnOcean TFEnOcean_Variable::chosenVariable() const
 {
     return makeVariable(m_choice, E_Var_Position->text(), CB_Var_BitStart->currentIndex());
+}
+
+ProfileNumbers TFEnOcean_Variable::chosenProfile() const
+{
+    // A passed check always has the profile; an unchecked choice names none.
+    if (!m_choice.hasProfile())
+        return {};
+    return {m_choice.rorg->Number, m_choice.func->Number, m_choice.type->Number};
 }
 
 void TFEnOcean_Variable::Btn_OKClick()

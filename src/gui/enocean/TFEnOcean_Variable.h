@@ -2,7 +2,9 @@
 
 #include "gui/widgets/Look.h"
 
+#include "enocean/TEnOcean_Model.h"
 #include "enocean/UEnOcean_Variable_Check.h"
+#include "gui/enocean/EditMode.h"
 #include "gui/widgets/LangWindow.h"
 
 #include <QDialog>
@@ -14,7 +16,6 @@ class QLineEdit;
 namespace tessel {
 struct AppValues;
 class TCatalog_EnOcean;
-class TEnOcean_Model;
 } // namespace tessel
 
 namespace tessel::gui {
@@ -25,7 +26,7 @@ class TitlePanel;
 
 // Picks a profile and one of its data fields from the catalog, with the position and start bit
 // the gateway exposes it at. It checks the choice against the access window's selected device but
-// never changes the model; the access window does that after OK.
+// never changes the model; after OK the access window hands the choice to the model's edits.
 class TFEnOcean_Variable : public QDialog, public LangWindow
 {
     Q_OBJECT
@@ -54,31 +55,14 @@ public:
     // The choice of the last check that passed: the profile numbers and the variable to store.
     const CatalogChoice& choice() const { return m_choice; }
     TVarEnOcean chosenVariable() const;
+    ProfileNumbers chosenProfile() const;
 
-    int Mode = 0;           // 0 add, 1 modify
-    int Modify_EEP_Var = 0; // in modify mode: 0 the profile entry, 1 the variable
+    // In modify mode, what changes: the profile entry or one of its variables.
+    enum class ModifyTarget { Eep = 0, Variable = 1 };
+
+    EditMode Mode = EditMode::Add;
+    ModifyTarget Modify_EEP_Var = ModifyTarget::Eep;
     int EEP_Index = -1;
-
-    TitlePanel* P_Title;
-    QLabel* L_EEP;
-    QLabel* L_EEP_RORG;
-    QComboBox* CB_EEP_Rorg;
-    QLabel* L_EEP_FUNC;
-    QComboBox* CB_EEP_Func;
-    QLabel* L_EEP_TYPE;
-    QComboBox* CB_EEP_Type;
-    QLabel* L_Variable;
-    QLabel* L_Var_CASE;
-    QComboBox* CB_Var_Case;
-    QLabel* L_Var_Variable;
-    QComboBox* CB_Var_Variable;
-    QLabel* L_Var_Position;
-    QLineEdit* E_Var_Position;
-    QLabel* L_Var_BitStart;
-    QComboBox* CB_Var_BitStart;
-    ButtonPanel* P_Button;
-    FlatButton* Btn_OK;
-    FlatButton* Btn_Cancel;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -99,6 +83,28 @@ private:
     int m_indEEP = -1;
     int m_indVar = -1;
     CatalogChoice m_choice;
+
+    // Tests find these by their object names.
+    TitlePanel* P_Title = nullptr;
+    QLabel* L_EEP = nullptr;
+    QLabel* L_EEP_RORG = nullptr;
+    QComboBox* CB_EEP_Rorg = nullptr;
+    QLabel* L_EEP_FUNC = nullptr;
+    QComboBox* CB_EEP_Func = nullptr;
+    QLabel* L_EEP_TYPE = nullptr;
+    QComboBox* CB_EEP_Type = nullptr;
+    QLabel* L_Variable = nullptr;
+    QLabel* L_Var_CASE = nullptr;
+    QComboBox* CB_Var_Case = nullptr;
+    QLabel* L_Var_Variable = nullptr;
+    QComboBox* CB_Var_Variable = nullptr;
+    QLabel* L_Var_Position = nullptr;
+    QLineEdit* E_Var_Position = nullptr;
+    QLabel* L_Var_BitStart = nullptr;
+    QComboBox* CB_Var_BitStart = nullptr;
+    ButtonPanel* P_Button = nullptr;
+    FlatButton* Btn_OK = nullptr;
+    FlatButton* Btn_Cancel = nullptr;
 };
 
 } // namespace tessel::gui
