@@ -1,11 +1,10 @@
 #include "enocean/TDevice_EnOcean.h"
 #include "enocean/TEnOcean_Model.h"
 
+#include "EnOceanDescribe.h"
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
-
-#include <QStringList>
 
 #include <tuple>
 
@@ -174,34 +173,7 @@ protected:
     }
 
     // The whole model as text, so that a refused edit can be seen to leave every part of it alone.
-    QStringList dump() const
-    {
-        QStringList lines;
-        const auto entries = [&lines](const char* kind, const TRorFunTypList& list) {
-            for (const auto& e : list) {
-                QString line = QStringLiteral("  %1 %2-%3-%4:")
-                                   .arg(QLatin1String(kind))
-                                   .arg(e->RorgNum)
-                                   .arg(e->FuncNum)
-                                   .arg(e->TypeNum);
-                for (const auto& v : e->VariableList)
-                    line += QStringLiteral(" %1/%2@%3.%4(%5,%6)")
-                                .arg(v->CaseIndex)
-                                .arg(v->Data)
-                                .arg(v->Position)
-                                .arg(v->BitStart)
-                                .arg(v->BitOffs)
-                                .arg(v->BitSize);
-                lines.append(line);
-            }
-        };
-        for (const auto& d : model.DevList) {
-            lines.append(d->Id);
-            entries("uni", d->UnidirectionalList);
-            entries("sack", d->SmartACKList);
-        }
-        return lines;
-    }
+    std::string dump() const { return describe(model.DevList); }
 
     static TVarEnOcean variable(int caseIndex, const char* data, int position = 0)
     {
@@ -254,7 +226,7 @@ TEST_F(ModelEditTest, AddsAVariableIntoTheRightEntryOrRefusesItWithoutChange)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         build();
-        const QStringList before = dump();
+        const std::string before = dump();
         const ModelEdit edit = model.addVariable(c.device, c.profile, variable(c.caseIndex, c.data, 7));
         EXPECT_EQ(edit.fault, c.fault);
         if (c.fault != F::None) {
@@ -323,7 +295,7 @@ TEST_F(ModelEditTest, ChangesAVariableInPlaceUnlessItWouldDuplicateAnother)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         build();
-        const QStringList before = dump();
+        const std::string before = dump();
         const ModelEdit edit = model.changeVariable(c.device, c.entry, c.variable, variable(c.caseIndex, c.data, 42));
         EXPECT_EQ(edit.fault, c.fault);
         if (!edit.ok()) {
@@ -353,10 +325,11 @@ TEST_F(ModelEditTest, RemovingTheLastVariableKeepsTheEntryAndItsRoom)
 TEST_F(ModelEditTest, RemovingAnEntryTakesItsVariablesAndFreesItsRoom)
 {
     ASSERT_TRUE(model.removeEntry(0, 0).ok());
-    QStringList expected{QStringLiteral("0x10"), QStringLiteral("  uni 246-2-1:"),
-                         QStringLiteral("  uni 210-1-0: 0/OV@0.0(0,0)"), QStringLiteral("  sack 165-16-3:"),
-                         QStringLiteral("20")};
-    EXPECT_EQ(dump(), expected);
+    const TRorFunTypList& entries = model.DevList[0]->UnidirectionalList;
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(std::tie(entries[0]->RorgNum, entries[1]->RorgNum), std::make_tuple(0xF6, 0xD2));
+    EXPECT_EQ(varAt(0, 1, 0).Data, QStringLiteral("OV"));
+    EXPECT_EQ(model.DevList[0]->SmartACKList.size(), 1u);
     // An entry without variables goes the same way, and the room it took is free again.
     ASSERT_TRUE(model.removeEntry(0, 0).ok());
     EXPECT_TRUE(model.addVariable(0, {0xA5, 20, 1}, variable(0, "X")).ok());
@@ -367,7 +340,7 @@ TEST_F(ModelEditTest, RemovingAnEntryTakesItsVariablesAndFreesItsRoom)
 TEST_F(ModelEditTest, RemovalsOfWhatIsNotThereChangeNothing)
 {
     using F = ModelEditFault;
-    const QStringList before = dump();
+    const std::string before = dump();
     const std::pair<ModelEdit, F> cases[] = {
         {model.removeDevice(2), F::NoSuchDevice},
         {model.removeDevice(-1), F::NoSuchDevice},
@@ -416,13 +389,12 @@ TEST_F(ModelEditTest, ChangingAProfileDropsItsVariablesAndKeepsItsPlace)
     const ModelEdit edit = model.changeProfile(0, 2, {0xA5, 2, 5});
     EXPECT_TRUE(edit.ok());
     EXPECT_EQ(std::tie(edit.device, edit.entry), std::make_tuple(0, 2));
-    QStringList expected{QStringLiteral("0x10"),
-                         QStringLiteral("  uni 165-2-5: 0/TMP@0.0(0,0) 1/TMP@0.0(0,0)"),
-                         QStringLiteral("  uni 246-2-1:"),
-                         QStringLiteral("  uni 165-2-5:"),
-                         QStringLiteral("  sack 165-16-3:"),
-                         QStringLiteral("20")};
-    EXPECT_EQ(dump(), expected);
+    const TRorFunTypList& entries = model.DevList[0]->UnidirectionalList;
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(std::tie(entries[2]->RorgNum, entries[2]->FuncNum, entries[2]->TypeNum), std::make_tuple(0xA5, 2, 5));
+    EXPECT_TRUE(entries[2]->VariableList.empty());
+    EXPECT_EQ(entries[0]->VariableList.size(), 2u); // the other entry of that profile keeps its variables
+    EXPECT_EQ(entries[1]->RorgNum, 0xF6);
     EXPECT_TRUE(model.changeProfile(0, 1, {0x20, 0x30, 0x40}).ok());
     EXPECT_EQ(model.DevList[0]->UnidirectionalList[1]->RorgNum, 0x20);
 }

@@ -21,6 +21,40 @@ template <typename T> void eraseAt(std::vector<std::unique_ptr<T>>& list, int in
     list.erase(list.begin() + index);
 }
 
+// What the positions of an edit name; fault tells the first of them that names nothing.
+struct Located
+{
+    ModelEditFault fault = ModelEditFault::None;
+    TDevice_EnOcean* device = nullptr;
+    TRorFunTyp* entry = nullptr;
+    TVarEnOcean* variable = nullptr;
+};
+
+Located locateEntry(const TDeviceList& devices, int device, int entry)
+{
+    Located at;
+    at.device = itemAt(devices, device);
+    if (!at.device) {
+        at.fault = ModelEditFault::NoSuchDevice;
+        return at;
+    }
+    at.entry = itemAt(at.device->UnidirectionalList, entry);
+    if (!at.entry)
+        at.fault = ModelEditFault::NoSuchEntry;
+    return at;
+}
+
+Located locateVariable(const TDeviceList& devices, int device, int entry, int variable)
+{
+    Located at = locateEntry(devices, device, entry);
+    if (!at.entry)
+        return at;
+    at.variable = itemAt(at.entry->VariableList, variable);
+    if (!at.variable)
+        at.fault = ModelEditFault::NoSuchVariable;
+    return at;
+}
+
 ModelEdit refused(ModelEditFault fault)
 {
     ModelEdit edit;
@@ -117,64 +151,47 @@ ModelEdit TEnOcean_Model::addVariable(int device, const ProfileNumbers& profile,
 
 ModelEdit TEnOcean_Model::changeVariable(int device, int entry, int variable, TVarEnOcean value)
 {
-    TDevice_EnOcean* target = this->device(device);
-    if (!target)
-        return refused(ModelEditFault::NoSuchDevice);
-    TRorFunTyp* profile = itemAt(target->UnidirectionalList, entry);
-    if (!profile)
-        return refused(ModelEditFault::NoSuchEntry);
-    TVarEnOcean* current = itemAt(profile->VariableList, variable);
-    if (!current)
-        return refused(ModelEditFault::NoSuchVariable);
-    if (hasDuplicateVariable(*profile, value.CaseIndex, value.Data, variable))
+    const Located at = locateVariable(DevList, device, entry, variable);
+    if (at.fault != ModelEditFault::None)
+        return refused(at.fault);
+    if (hasDuplicateVariable(*at.entry, value.CaseIndex, value.Data, variable))
         return refused(ModelEditFault::VariableAlreadyInserted);
-    *current = std::move(value);
+    *at.variable = std::move(value);
     return done(device, entry, variable);
 }
 
 ModelEdit TEnOcean_Model::removeVariable(int device, int entry, int variable)
 {
-    TDevice_EnOcean* target = this->device(device);
-    if (!target)
-        return refused(ModelEditFault::NoSuchDevice);
-    TRorFunTyp* profile = itemAt(target->UnidirectionalList, entry);
-    if (!profile)
-        return refused(ModelEditFault::NoSuchEntry);
-    if (!itemAt(profile->VariableList, variable))
-        return refused(ModelEditFault::NoSuchVariable);
+    const Located at = locateVariable(DevList, device, entry, variable);
+    if (at.fault != ModelEditFault::None)
+        return refused(at.fault);
     // The entry stays, also without variables, and still takes its room among the four.
-    eraseAt(profile->VariableList, variable);
+    eraseAt(at.entry->VariableList, variable);
     return done(device, entry, variable);
 }
 
 ModelEdit TEnOcean_Model::removeEntry(int device, int entry)
 {
-    TDevice_EnOcean* target = this->device(device);
-    if (!target)
-        return refused(ModelEditFault::NoSuchDevice);
-    TRorFunTyp* profile = itemAt(target->UnidirectionalList, entry);
-    if (!profile)
-        return refused(ModelEditFault::NoSuchEntry);
+    const Located at = locateEntry(DevList, device, entry);
+    if (at.fault != ModelEditFault::None)
+        return refused(at.fault);
     // Variables go from the last to the first, as a destroyed entry takes them.
-    while (!profile->VariableList.empty())
-        profile->VariableList.pop_back();
-    eraseAt(target->UnidirectionalList, entry);
+    while (!at.entry->VariableList.empty())
+        at.entry->VariableList.pop_back();
+    eraseAt(at.device->UnidirectionalList, entry);
     return done(device, entry);
 }
 
 ModelEdit TEnOcean_Model::changeProfile(int device, int entry, const ProfileNumbers& profile)
 {
-    TDevice_EnOcean* target = this->device(device);
-    if (!target)
-        return refused(ModelEditFault::NoSuchDevice);
-    TRorFunTyp* changed = itemAt(target->UnidirectionalList, entry);
-    if (!changed)
-        return refused(ModelEditFault::NoSuchEntry);
-    while (!changed->VariableList.empty())
-        changed->VariableList.pop_back();
-    changed->RorgNum = profile.rorgNum;
-    changed->FuncNum = profile.funcNum;
-    changed->TypeNum = profile.typeNum;
+    const Located at = locateEntry(DevList, device, entry);
+    if (at.fault != ModelEditFault::None)
+        return refused(at.fault);
+    while (!at.entry->VariableList.empty())
+        at.entry->VariableList.pop_back();
+    at.entry->RorgNum = profile.rorgNum;
+    at.entry->FuncNum = profile.funcNum;
+    at.entry->TypeNum = profile.typeNum;
     return done(device, entry);
 }
 
