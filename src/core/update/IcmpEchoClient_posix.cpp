@@ -1,7 +1,5 @@
 // ICMP echo over the POSIX socket interface (Linux): an unprivileged ping socket where the
 // system's ping group range allows it, else a raw socket.
-#ifndef _WIN32
-
 #include "update/IcmpEchoClient.h"
 
 #include <QElapsedTimer>
@@ -210,5 +208,3 @@ std::optional<int> IcmpEchoClient::echo(const QString& host)
 }
 
 } // namespace tessel
-
-#endif

@@ -1,6 +1,4 @@
 // Program start over posix_spawn and waitpid.
-#ifndef _WIN32
-
 #include "update/StartProgram.h"
 
 #include <QFileInfo>
@@ -115,5 +113,3 @@ ProgramRun Start_Program(const QString& program, const QString& parameters, bool
 }
 
 } // namespace tessel
-
-#endif

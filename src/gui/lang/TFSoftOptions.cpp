@@ -2,6 +2,7 @@
 
 #include "app/AppValues.h"
 #include "app/MakerLinks.h"
+#include "common/FileAttributes.h"
 #include "gui/lang/VersionClient.h"
 #include "gui/widgets/Look.h"
 #include "gui/widgets/Prompt.h"
@@ -46,13 +47,6 @@ QPixmap loadFlag(const QString& path)
     if (pixmap.width() > FlagSize || pixmap.height() > FlagSize)
         pixmap = pixmap.scaled(FlagSize, FlagSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return pixmap;
-}
-
-// Windows offers only files whose attributes are harmless; here a read-only file (not writable
-// by its owner) and a link stand for the attributes that keep a file out.
-bool isOfferedLanguageFile(const QFileInfo& info)
-{
-    return info.isFile() && !info.isSymLink() && info.permission(QFileDevice::WriteOwner);
 }
 
 QCheckBox* makeCheckBox(const QString& name, QWidget* parent, QPoint pos)
@@ -211,7 +205,7 @@ void TFSoftOptions::Create_Lang_List()
     const QFileInfoList files =
         folder.entryInfoList({QStringLiteral("*.lng")}, QDir::Files | QDir::Hidden | QDir::CaseSensitive, QDir::NoSort);
     for (const QFileInfo& info : files) {
-        if (isOfferedLanguageFile(info))
+        if (hasPlainAttributes(info.filePath()))
             SL_Languages.append(info.fileName());
     }
     // Names equal but for case (possible on Linux) keep a fixed order between them.
