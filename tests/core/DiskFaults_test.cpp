@@ -56,7 +56,13 @@ void checkFailedSaveKeepsFiles(const SaveCase& c, Fault fault)
     else
         disk.fill();
 
-    EXPECT_NE(c.save(disk.path(), 2), QString()) << c.name;
+    // The reason names the cause as the system gives it, never a bare "Unknown error".
+    const QString reason = c.save(disk.path(), 2);
+    const QString cause =
+        fault == Fault::ReadOnly ? QStringLiteral("Read-only file system") : QStringLiteral("No space left on device");
+    EXPECT_TRUE(reason.contains(cause) || reason.contains(QStringLiteral("cannot be created")))
+        << c.name << ": " << reason.toStdString();
+    EXPECT_FALSE(reason.contains(QStringLiteral("Unknown error"))) << c.name;
     for (size_t i = 0; i < before.size(); ++i)
         EXPECT_EQ(readAll(disk.filePath(c.files[int(i)])), before[i]) << c.name << ' ' << c.files[int(i)].toStdString();
     EXPECT_EQ(disk.entries(), entriesBefore) << c.name;
@@ -165,6 +171,9 @@ class FailingDisk : public ::testing::TestWithParam<Fault>
 
 TEST_P(FailingDisk, EveryProjectFileSurvives)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "a failing disk is a tmpfs in a private mount namespace, which only Linux offers";
+#endif
     for (const SaveCase& c :
          {settingsCase(), parGenCase(), enOceanCase(), enOceanBackupCase(), imagePairCase(), jobFileCase()}) {
         SCOPED_TRACE(c.name);
@@ -172,6 +181,27 @@ TEST_P(FailingDisk, EveryProjectFileSurvives)
         if (::testing::Test::IsSkipped())
             return;
     }
+}
+
+// A disk with a little room takes part of a write without an error; the reason must still be the
+// system's, found by the write that fails next.
+TEST(NearlyFullDisk, PartialWriteNamesTheCause)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "a failing disk is a tmpfs in a private mount namespace, which only Linux offers";
+#endif
+    ScratchDisk disk;
+    if (!disk.available())
+        GTEST_SKIP() << "needs root to mount a private tmpfs";
+    const QString path = disk.filePath(QStringLiteral("bank2.bin"));
+    ASSERT_EQ(writeFileAtomically(path, QByteArray(100, 'a')), QString());
+    disk.fill();
+    QFile filler(disk.filePath(QStringLiteral(".filler")));
+    ASSERT_TRUE(filler.resize(filler.size() - 3 * 4096));
+
+    const QString reason = writeFileAtomically(path, QByteArray(64 * 1024, 'b'));
+    EXPECT_TRUE(reason.contains(QStringLiteral("No space left on device"))) << reason.toStdString();
+    EXPECT_EQ(readAll(path), QByteArray(100, 'a'));
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailingDisk, ::testing::Values(Fault::ReadOnly, Fault::Full),

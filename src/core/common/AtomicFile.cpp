@@ -1,5 +1,6 @@
 #include "common/AtomicFile.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 
 #ifdef Q_OS_UNIX
@@ -10,6 +11,25 @@
 
 namespace tessel {
 
+namespace {
+
+// Why the system refuses to let path be replaced: QSaveFile only says that a file "is not writable",
+// where the user needs the cause (a read-only file system, a permission).
+QString refusalCause(const QString& path, const QString& fallback)
+{
+#ifdef Q_OS_UNIX
+    const QFileInfo info(path);
+    const QString probe = info.exists() ? info.absoluteFilePath() : info.absolutePath();
+    if (::access(QFile::encodeName(probe).constData(), W_OK) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+#else
+    Q_UNUSED(path)
+#endif
+    return fallback;
+}
+
+} // namespace
+
 std::unique_ptr<QSaveFile> stageFile(const QString& path, const QByteArray& data, QString& error)
 {
     // Unbuffered, so that a write the disk refuses fails here: a buffered QSaveFile flushes only
@@ -17,13 +37,22 @@ std::unique_ptr<QSaveFile> stageFile(const QString& path, const QByteArray& data
     auto file = std::make_unique<QSaveFile>(path);
     file->setDirectWriteFallback(false);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        error = file->errorString();
+        error = refusalCause(path, file->errorString());
         return nullptr;
     }
-    if (file->write(data) != data.size()) {
-        error = file->errorString();
-        file->cancelWriting();
-        return nullptr;
+    // A nearly full disk takes part of a write without an error; only the next write names the
+    // cause, so keep writing until the data is in or the system says why not.
+    qint64 written = 0;
+    while (written < data.size()) {
+        const qint64 n = file->write(data.constData() + written, data.size() - written);
+        if (n <= 0) {
+            error = file->error() != QFileDevice::NoError
+                        ? file->errorString()
+                        : QStringLiteral("the disk took %1 of %2 bytes").arg(written).arg(data.size());
+            file->cancelWriting();
+            return nullptr;
+        }
+        written += n;
     }
 #ifdef Q_OS_UNIX
     // Space is allocated late on some file systems; a failure that only shows at sync must stop
