@@ -285,14 +285,14 @@ TEST_F(Configurations, RefusesWithTheRightText)
     EXPECT_EQ(QDir(projects).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Plant")});
 }
 
-TEST_F(Configurations, ListsFoldersOnlyAndSearchesFoldingAToZ)
+TEST_F(Configurations, ListsFoldersOnlyInNameOrderAndSearchesFoldingAToZ)
 {
     for (const char* name : {"b", "A", "PROJ", "\u00c4x"})
         QDir(projects).mkdir(QString::fromUtf8(name));
     QFile(QDir(projects).filePath(QStringLiteral("notes.txt"))).open(QIODevice::WriteOnly);
     const QStringList list = Load_Existing_Configuration(projects);
-    EXPECT_EQ(list.size(), 4);
-    EXPECT_FALSE(list.contains(QStringLiteral("notes.txt")));
+    EXPECT_EQ(list, (QStringList{QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("PROJ"),
+                                 QString::fromUtf8("\u00c4x")}));
     EXPECT_EQ(list.at(Search_Open_Conf(list, QStringLiteral("proj"))), QStringLiteral("PROJ"));
     EXPECT_EQ(list.at(Search_Open_Conf(list, QStringLiteral("a"))), QStringLiteral("A"));
     EXPECT_EQ(Search_Open_Conf(list, QString::fromUtf8("\u00e4x")), -1); // only a to z fold

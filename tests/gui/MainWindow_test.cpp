@@ -225,6 +225,55 @@ private Q_SLOTS:
         w.close();
     }
 
+    // Enter confirms through OK once; a double click opens; the list is in name order without case.
+    void enterAndDoubleClickConfirmTheConfigurationDialogs()
+    {
+        QTemporaryDir dir;
+        for (const char* name : {"beta", "Alpha", "gamma", "Delta"})
+            QDir(dir.path()).mkpath(QStringLiteral("PROJECTS/") + QLatin1String(name));
+        TFDivezaRavaDudo w(dir.path());
+        w.createWindows();
+        w.show();
+        RecordingPrompter prompts;
+        TFNew_Project* create = w.FNew_Project;
+        whenShown(create, [&] {
+            auto* box = create->findChild<QLineEdit*>(QStringLiteral("E_New_Proj"));
+            QTest::keyClicks(box, QStringLiteral("a/b"));
+            QTest::keyClick(box, Qt::Key_Return);
+            QVERIFY(create->isVisible());
+            box->clear();
+            QTest::keyClicks(box, QStringLiteral("Epsilon"));
+            QTest::keyClick(box, Qt::Key_Enter);
+        });
+        QTest::mouseClick(w.Btn_New, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Error! Name project is not valid")});
+        QCOMPARE(w.values().nameConf, QStringLiteral("Epsilon"));
+
+        TFOpenConf* open = w.FOpenConf;
+        auto* list = open->findChild<QListWidget*>(QStringLiteral("ListBox1"));
+        whenShown(open, [&] {
+            QStringList shown;
+            for (int i = 0; i < list->count(); ++i)
+                shown << list->item(i)->text();
+            QCOMPARE(shown, (QStringList{QStringLiteral("Alpha"), QStringLiteral("beta"), QStringLiteral("Delta"),
+                                         QStringLiteral("Epsilon"), QStringLiteral("gamma")}));
+            QListWidgetItem* item = list->item(1);
+            const QPoint at = list->visualItemRect(item).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        });
+        QTest::mouseClick(w.Btn_Open, Qt::LeftButton);
+        QCOMPARE(w.values().nameConf, QStringLiteral("beta"));
+
+        whenShown(open, [&] {
+            list->setCurrentRow(2);
+            QTest::keyClick(list, Qt::Key_Return);
+        });
+        QTest::mouseClick(w.Btn_Open, Qt::LeftButton);
+        QCOMPARE(w.values().nameConf, QStringLiteral("Delta"));
+        w.close();
+    }
+
     void closingWithAnUnwritableSettingsFileSaysSoAndStillEnds()
     {
         QTemporaryDir dir;

@@ -4,6 +4,8 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace tessel {
 
 namespace {
@@ -88,6 +90,12 @@ QStringList Load_Existing_Configuration(const QString& projectsFolder)
         it.next();
         names.append(it.fileName());
     }
+    // Windows lists a folder in name order with letters compared without case, and people look for a
+    // configuration by name; names equal but for case (possible here) keep a fixed order.
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
     return names;
 }
 

@@ -26,7 +26,7 @@ CreateResult createConfiguration(const QString& projectsFolder, const QString& n
 // The language text that answers a failed creation (-1 for success).
 int createResultText(CreateResult result);
 
-// Names of the folders in PROJECTS, in the order the file system gives them.
+// Names of the folders in PROJECTS, in name order with letters compared without case.
 QStringList Load_Existing_Configuration(const QString& projectsFolder);
 
 // Index of the first entry equal to name when the letters a to z are compared without regard

@@ -35,10 +35,10 @@ TFNew_Project::TFNew_Project(AppValues& values, QWidget* parent) : QDialog(paren
     Btn_Cancel = P_Button->Btn_Cancel;
     layout->addWidget(P_Button);
 
+    // Enter confirms through the default button, once: the name box passes the key on to it.
+    Btn_OK->setDefault(true);
     connect(Btn_OK, &QPushButton::clicked, this, &TFNew_Project::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-    // Enter in the name box confirms like OK does.
-    connect(E_New_Proj, &QLineEdit::returnPressed, this, &TFNew_Project::Btn_OKClick);
     Set_Lang();
 }
 

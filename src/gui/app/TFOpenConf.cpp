@@ -35,10 +35,16 @@ TFOpenConf::TFOpenConf(AppValues& values, QWidget* parent) : QDialog(parent), m_
     Btn_Cancel = P_Button->Btn_Cancel;
     layout->addWidget(P_Button);
 
+    Btn_OK->setDefault(true);
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ListBox1, &QListWidget::itemClicked, this, &TFOpenConf::ListBox1Click);
     connect(ListBox1, &QListWidget::currentRowChanged, this, &TFOpenConf::ListBox1Click);
+    // A double click opens the configuration, as in any file dialog.
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] {
+        ListBox1Click();
+        accept();
+    });
     Set_Lang();
 }
 
