@@ -274,6 +274,25 @@ private Q_SLOTS:
         w.close();
     }
 
+    void aLongConfigurationNameStaysInsideItsFrame()
+    {
+        QTemporaryDir dir;
+        const QString name = QStringLiteral("Plant ") + QString(120, u'W') + QStringLiteral(" end");
+        QDir(dir.path()).mkpath(QStringLiteral("PROJECTS/") + name);
+        TFDivezaRavaDudo w(dir.path());
+        w.createWindows();
+        w.values().setActiveConfiguration(name);
+        w.Set_Lang();
+        w.show();
+        auto* label = w.findChild<QLabel*>(QStringLiteral("L_Name_Conf_L2"));
+        auto* frame = w.findChild<QFrame*>(QStringLiteral("Shape2"));
+        QVERIFY(label->geometry().right() <= frame->geometry().right());
+        QVERIFY(label->text().startsWith(QStringLiteral("Plant ")));
+        QVERIFY(label->text().endsWith(QStringLiteral(" end")));
+        QCOMPARE(label->toolTip(), name);
+        w.close();
+    }
+
     void closingWithAnUnwritableSettingsFileSaysSoAndStillEnds()
     {
         QTemporaryDir dir;

@@ -251,10 +251,14 @@ void TFDivezaRavaDudo::showActiveConfiguration()
     const LanguageTable& lang = m_values.lang;
     if (m_values.hasActiveConfiguration()) {
         L_Name_Conf->setText(lang[11]);
-        L_Name_Conf_L2->setText(m_values.nameConf);
+        // A long name would run out of its frame: it is cut in the middle there and shown whole on hover.
+        const int room = Shape2->geometry().right() - L_Name_Conf_L2->x() - 4;
+        L_Name_Conf_L2->setText(L_Name_Conf_L2->fontMetrics().elidedText(m_values.nameConf, Qt::ElideMiddle, room));
+        L_Name_Conf_L2->setToolTip(m_values.nameConf);
     } else {
         L_Name_Conf->setText(lang[9]);
         L_Name_Conf_L2->setText(lang[10]);
+        L_Name_Conf_L2->setToolTip(QString());
     }
     L_Name_Conf->adjustSize();
     L_Name_Conf_L2->adjustSize();
