@@ -86,14 +86,17 @@ TEST(CatalogFiles, PublishedCatalogsLoadWithTheirWholeTree)
     }
 }
 
-TEST(CatalogFiles, CodePage850CopyDoesNotBreakTheReader)
+TEST(CatalogFiles, CodePage850CopyIsRefusedWithItsLine)
 {
     SKIP_WITHOUT_PUBLISHED_CATALOGS();
-    // Not valid UTF-8: the parser does not check the encoding, so the tree loads with replacement
-    // characters in some texts. What matters is that nothing crashes and the structure survives.
+    // The file implies UTF-8 but holds code page 850 bytes: read anyway, its texts would carry
+    // characters nobody wrote. The reason names the first foreign byte's line.
     TCatalog_EnOcean catalog;
-    catalog.Read_Cat_EnOcean_XML(shared("eep265-cp850.xml"));
-    EXPECT_EQ(countTree(catalog), (Counts{4, 39, 213, 244, 1779 - 512}));
+    QString error;
+    EXPECT_FALSE(catalog.Read_Cat_EnOcean_XML(shared("eep265-cp850.xml"), &error));
+    EXPECT_EQ(error, QStringLiteral("not well-formed (invalid token) (line 133)"));
+    EXPECT_TRUE(catalog.List_Rorg.empty());
+    EXPECT_TRUE(catalog.Rorg_SL.isEmpty());
 }
 
 TEST(CatalogFiles, PublishedCaseIdentifications)

@@ -357,18 +357,13 @@ bool TCatalog_EnOcean::Read_Cat_EnOcean_XML(const QString& FileName, QString* lo
             *loadError = file.exists() ? file.errorString() : QStringLiteral("file does not exist");
         return false;
     }
-    // Parsed in place: the buffer outlives the document, and a catalog of megabytes is not copied again.
-    QByteArray data = file.readAll();
+    const QByteArray data = file.readAll();
     file.close();
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed =
-        doc.load_buffer_inplace(data.data(), static_cast<size_t>(data.size()), xml::parseOptions, pugi::encoding_auto);
-    if (!parsed) {
+    const xml::LoadResult loaded = xml::loadBuffer(doc, data);
+    if (!loaded.ok) {
         if (loadError)
-            *loadError =
-                QStringLiteral("%1 (line %2)")
-                    .arg(QString::fromUtf8(parsed.description()))
-                    .arg(static_cast<qsizetype>(data.left(static_cast<qsizetype>(parsed.offset)).count('\n')) + 1);
+            *loadError = loaded.error;
         return false;
     }
     const pugi::xml_node profile = profileElement(doc);

@@ -3,10 +3,18 @@
 #include "common/IntConv.h"
 
 #include <QFile>
+#include <QStringDecoder>
+
+#include <expat.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <future>
+#include <memory>
 #include <sstream>
+#include <system_error>
+#include <type_traits>
 
 namespace tessel::xml {
 namespace {
@@ -18,21 +26,122 @@ int lineAtOffset(const QByteArray& data, qsizetype offset)
     return static_cast<int>(data.left(offset).count('\n')) + 1;
 }
 
+LoadResult failure(const QString& reason, int line)
+{
+    LoadResult result;
+    result.line = line;
+    result.error = QStringLiteral("%1 (line %2)").arg(reason).arg(line);
+    return result;
+}
+
+// The DOM reads every byte of an encoding it does not know as UTF-8. Such a declaration is
+// accepted as long as the document stays within ASCII, where both readings agree; any other byte
+// would reach the program as something the file never meant, so it makes the document not
+// well-formed.
+int asciiOnlyEncoding(void* /*data*/, const XML_Char* /*name*/, XML_Encoding* info)
+{
+    for (int i = 0; i < 256; ++i)
+        info->map[i] = i < 0x80 ? i : -1;
+    info->data = nullptr;
+    info->convert = nullptr;
+    info->release = nullptr;
+    return XML_STATUS_OK;
+}
+
+// The DOM parser is fast but lenient: it takes a second root, a doubled attribute, an undefined
+// entity or bytes foreign to the encoding without a word. A conforming parser therefore decides
+// first whether the bytes are XML at all; the DOM is only kept when they are.
+LoadResult checkBytes(const QByteArray& data, const XML_Char* encoding)
+{
+    const std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype(&XML_ParserFree)> parser(
+        XML_ParserCreate(encoding), &XML_ParserFree);
+    if (!parser)
+        return failure(QStringLiteral("out of memory"), 0);
+    XML_SetUnknownEncodingHandler(parser.get(), &asciiOnlyEncoding, nullptr);
+    const char* p = data.constData();
+    qsizetype left = data.size();
+    XML_Status status = XML_STATUS_OK;
+    do {
+        const int chunk = static_cast<int>(std::min<qsizetype>(left, INT_MAX));
+        left -= chunk;
+        status = XML_Parse(parser.get(), p, chunk, left == 0 ? XML_TRUE : XML_FALSE);
+        p += chunk;
+    } while (status == XML_STATUS_OK && left > 0);
+    if (status == XML_STATUS_OK) {
+        LoadResult ok;
+        ok.ok = true;
+        return ok;
+    }
+    const XML_Error code = XML_GetErrorCode(parser.get());
+    return failure(QString::fromUtf8(XML_ErrorString(code)),
+                   static_cast<int>(std::min<XML_Size>(XML_GetCurrentLineNumber(parser.get()), INT_MAX)));
+}
+
+bool startsWith(const QByteArray& data, const char (&bytes)[5])
+{
+    return data.size() >= 4 && std::memcmp(data.constData(), bytes, 4) == 0;
+}
+
+LoadResult checkWellFormed(const QByteArray& data)
+{
+    // The DOM also reads UTF-32, which the conforming parser does not know: it checks the same
+    // characters as UTF-8 instead, and bytes that are no UTF-32 make the document not well-formed.
+    const bool le = startsWith(data, "\xFF\xFE\0\0") || startsWith(data, "<\0\0\0");
+    const bool be = startsWith(data, "\0\0\xFE\xFF") || startsWith(data, "\0\0\0<");
+    if (!le && !be)
+        return checkBytes(data, nullptr);
+    QStringDecoder decode(le ? QStringConverter::Utf32LE : QStringConverter::Utf32BE);
+    const QString text = decode(data);
+    if (decode.hasError())
+        return failure(QStringLiteral("not well-formed (invalid token)"), static_cast<int>(text.count(u'\n')) + 1);
+    // The declaration may still name UTF-32; the given encoding overrides it.
+    return checkBytes(text.toUtf8(), "UTF-8");
+}
+
+LoadResult parseDom(pugi::xml_document& doc, const QByteArray& data)
+{
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer(data.constData(), static_cast<size_t>(data.size()), parseOptions, pugi::encoding_auto);
+    if (parsed) {
+        LoadResult result;
+        result.ok = true;
+        return result;
+    }
+    return failure(QString::fromUtf8(parsed.description()), lineAtOffset(data, static_cast<qsizetype>(parsed.offset)));
+}
+
+// Below this size a second thread costs more than it saves.
+constexpr qsizetype ConcurrentFrom = 256 * 1024;
+
 } // namespace
 
 LoadResult loadBuffer(pugi::xml_document& doc, const QByteArray& data)
 {
     doc.reset();
-    LoadResult result;
-    const pugi::xml_parse_result parsed =
-        doc.load_buffer(data.constData(), static_cast<size_t>(data.size()), parseOptions, pugi::encoding_auto);
-    if (parsed) {
-        result.ok = true;
-        return result;
+    LoadResult gate;
+    LoadResult dom;
+    std::future<LoadResult> checked;
+    if (data.size() >= ConcurrentFrom) {
+        // Both parsers only read the same bytes (the DOM parses its own copy), so a large file such
+        // as the catalog is checked on the other core while the DOM is built.
+        try {
+            checked = std::async(std::launch::async, [&data] { return checkWellFormed(data); });
+        } catch (const std::system_error&) {
+            // No thread to spare: check first, as for a small file.
+        }
     }
-    doc.reset();
-    result.line = lineAtOffset(data, static_cast<qsizetype>(parsed.offset));
-    result.error = QStringLiteral("%1 (line %2)").arg(QString::fromUtf8(parsed.description())).arg(result.line);
+    if (checked.valid()) {
+        dom = parseDom(doc, data);
+        gate = checked.get();
+    } else {
+        gate = checkWellFormed(data);
+        if (gate.ok)
+            dom = parseDom(doc, data);
+    }
+    // The conforming parser's reason wins: it is the one that names what is wrong with the file.
+    const LoadResult& result = gate.ok ? dom : gate;
+    if (!result.ok)
+        doc.reset();
     return result;
 }
 
