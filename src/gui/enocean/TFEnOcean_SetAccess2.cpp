@@ -506,7 +506,7 @@ void TFEnOcean_SetAccess2::Add_EnOcean_Device()
         return;
     TDevice_EnOcean device;
     FEnOcean_Device->storeDevice(device);
-    static_cast<void>(m_model.addDevice(std::move(device)));
+    m_model.addDevice(std::move(device));
     Show_EnOcean_Device_List();
 }
 
