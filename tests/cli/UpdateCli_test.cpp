@@ -1,11 +1,13 @@
 #include "catalog/UEnOcean_Catalog.h"
 #include "image/USaveBincc.h"
+#include "support/StandIn.h"
 #include "update/IcmpEchoClient.h"
 #include "update/StartProgram.h"
 #include "update/UBoot.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -21,15 +23,11 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void writeFile(const QString& path, const QByteArray& data, bool executable = false)
+void writeFile(const QString& path, const QByteArray& data)
 {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(data);
-    f.close();
-    if (executable) {
-        ASSERT_TRUE(f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser));
-    }
 }
 
 bool loopbackAnswers()
@@ -50,7 +48,7 @@ struct CliResult
 };
 
 // The CLI takes its program folder from where it lies, so each test runs its own copy in a
-// program folder of its own, with the catalog beside it and an updater script that records the
+// program folder of its own, with the catalog beside it and a stand-in updater that records the
 // job file it finds.
 class CliUpdate : public ::testing::Test
 {
@@ -68,13 +66,16 @@ protected:
     }
 
     QString program() const { return m_program.path(); }
-    QString cli() const { return QDir(program()).filePath(QStringLiteral("tessel-cli")); }
+    // Under the built program's own name, which on Windows ends in ".exe".
+    QString cli() const { return QDir(program()).filePath(QFileInfo(QStringLiteral(TESSEL_CLI)).fileName()); }
     QString configFolder() const { return QDir(m_work.path()).filePath(QStringLiteral("Plant")); }
     QString inProgram(const char* name) const { return QDir(program()).filePath(QLatin1String(name)); }
 
-    void installUpdater(const QByteArray& body)
+    // The stand-in as the updater, doing actions (see tests/support/StandIn.cpp).
+    void installUpdater(const QByteArray& actions)
     {
-        writeFile(updaterPath(program()), "#!/bin/sh\n" + body + "\n", true);
+        const QString error = testing::installStandIn(updaterPath(program()), actions);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     }
 
     // Runs from the work folder, so a relative CONFIG_DIR is relative to it.
@@ -128,7 +129,7 @@ TEST_P(CliUpdateOptions, CompilesChecksWritesTheJobAndRunsTheUpdater)
     if (!loopbackAnswers())
         GTEST_SKIP() << "this system permits no ICMP socket here";
     const OptionCase& c = GetParam();
-    installUpdater("cp Ethernet_Update.xml seen.xml && pwd > where.txt");
+    installUpdater("copy Ethernet_Update.xml seen.xml\nrecord where.txt");
     QStringList args{QStringLiteral("--address"), QStringLiteral("127.0.0.1"), QStringLiteral("--option"),
                      QString::number(c.option)};
     if (!c.readBack)
@@ -139,7 +140,7 @@ TEST_P(CliUpdateOptions, CompilesChecksWritesTheJobAndRunsTheUpdater)
     EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
 
     EXPECT_EQ(readAll(inProgram("seen.xml")), buildJobFile(expectedJob(c.option, c.readBack)));
-    EXPECT_EQ(readAll(inProgram("where.txt")).trimmed(), QDir(program()).canonicalPath().toUtf8());
+    EXPECT_EQ(testing::recordedFolder(readAll(inProgram("where.txt"))), QDir(program()).canonicalPath());
     EXPECT_FALSE(QFile::exists(inProgram("Tessel.xml")));
 
     // The images are step 4's.
@@ -179,7 +180,7 @@ TEST_F(CliUpdate, AFailingOrMissingUpdaterIsAnError)
 
 TEST_F(CliUpdate, AnAddressThatIsNotFourNumbersStopsBeforeTheJob)
 {
-    installUpdater("touch ran.txt");
+    installUpdater("write ran.txt");
     for (const char* address : {"localhost", "127.0.0", "256.0.0.1"}) {
         const CliResult r = run({QStringLiteral("--address"), QLatin1String(address), QStringLiteral("--option"),
                                  QStringLiteral("0"), configFolder()});
@@ -192,7 +193,7 @@ TEST_F(CliUpdate, AnAddressThatIsNotFourNumbersStopsBeforeTheJob)
 
 TEST_F(CliUpdate, ACompileRefusalStopsBeforeTheCheck)
 {
-    installUpdater("touch ran.txt");
+    installUpdater("write ran.txt");
     writeFile(QDir(configFolder()).filePath(QStringLiteral("ParGen.xml")), "<ParGen><unclosed></ParGen>");
     const CliResult r = run({QStringLiteral("--address"), QStringLiteral("127.0.0.1"), QStringLiteral("--option"),
                              QStringLiteral("0"), configFolder()});
@@ -220,10 +221,13 @@ TEST_F(CliUpdate, BadUsage)
 // A silent device needs a silent host: loopback in a private network namespace with echo replies off.
 TEST_F(CliUpdate, ASilentDeviceIsNotFound)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "a silent loopback needs a Linux network namespace";
+#endif
     if (QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty() ||
         QProcess::execute(QStringLiteral("unshare"), {QStringLiteral("--net"), QStringLiteral("true")}) != 0)
         GTEST_SKIP() << "cannot make a private network namespace here";
-    installUpdater("touch ran.txt");
+    installUpdater("write ran.txt");
     const QString wrapper =
         QStringLiteral("exec unshare --net /bin/sh -c 'ip link set lo up 2>/dev/null || /usr/sbin/ip link set lo up; "
                        "echo 1 > /proc/sys/net/ipv4/icmp_echo_ignore_all; exec \"$0\" \"$@\"'");

@@ -1,3 +1,4 @@
+#include "support/StandIn.h"
 #include "update/StartProgram.h"
 
 #include <QDir>
@@ -8,8 +9,14 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/types.h>
+#include <vector>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
 
 namespace tessel {
 namespace {
@@ -19,15 +26,12 @@ class StartProgramTest : public ::testing::Test
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
-    QString script(const QString& name, const QByteArray& body, bool executable = true)
+    // The stand-in program under name, doing actions (see tests/support/StandIn.cpp).
+    QString program(const QString& name, const QByteArray& actions, bool executable = true)
     {
         const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\n" + body + "\n");
-        f.close();
-        if (executable)
-            f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+        const QString error = testing::installStandIn(path, actions, executable);
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
         return path;
     }
 
@@ -43,45 +47,56 @@ protected:
 
 struct EndCase
 {
-    const char* body;
+    const char* actions;
     int status;
 };
 
 TEST_F(StartProgramTest, WaitsForTheProgramAndKeepsItsStatus)
 {
-    for (const EndCase& c :
-         {EndCase{"exit 0", 0}, EndCase{"exit 3", 3}, EndCase{"sleep 0.2; exit 0", 0}, EndCase{"kill -9 $$", -1}}) {
-        const QString path = script(QStringLiteral("p.sh"), c.body);
+    std::vector<EndCase> cases{{"exit 0", 0}, {"exit 3", 3}, {"sleep 200\nexit 0", 0}};
+#ifndef _WIN32
+    // Only a system with signals can end a program without an exit status.
+    cases.push_back({"signal 9", -1});
+#endif
+    for (const EndCase& c : cases) {
+        const QString path = program(QStringLiteral("p.exe"), c.actions);
         QElapsedTimer timer;
         timer.start();
         const ProgramRun run = Start_Program(path, QString(), false, clock, 10000);
-        EXPECT_EQ(run.outcome, ProgramRun::Outcome::Ended) << c.body;
-        EXPECT_EQ(run.exitStatus, c.status) << c.body;
-        EXPECT_EQ(run.succeeded(), c.status == 0) << c.body;
-        EXPECT_LT(timer.elapsed(), 5000) << c.body;
+        EXPECT_EQ(run.outcome, ProgramRun::Outcome::Ended) << c.actions;
+        EXPECT_EQ(run.exitStatus, c.status) << c.actions;
+        EXPECT_EQ(run.succeeded(), c.status == 0) << c.actions;
+        EXPECT_LT(timer.elapsed(), 5000) << c.actions;
     }
 }
 
 TEST_F(StartProgramTest, RunsInItsOwnFolderWithTheGivenParameters)
 {
-    const QString path =
-        script(QStringLiteral("p.sh"), "pwd > seen.txt; for a in \"$@\"; do echo \"[$a]\" >> seen.txt; done");
+    const QString path = program(QStringLiteral("p.exe"), "record seen.txt");
     QDir::setCurrent(QDir::tempPath());
     const ProgramRun run = Start_Program(path, QStringLiteral("one \"two words\""), true, clock, 10000);
     ASSERT_TRUE(run.succeeded()) << run.error.toStdString();
     const QByteArray seen = readFile(QStringLiteral("seen.txt"));
-    EXPECT_EQ(seen, QDir(dir.path()).canonicalPath().toUtf8() + "\n[one]\n[two words]\n");
+    EXPECT_EQ(testing::recordedFolder(seen), QDir(dir.path()).canonicalPath());
+    EXPECT_EQ(seen.mid(seen.indexOf('\n') + 1), QByteArray("[one]\n[two words]\n"));
 }
 
 TEST_F(StartProgramTest, AProgramThatCannotStartReturnsAtOnceWithTheReason)
 {
-    const QString notExecutable = script(QStringLiteral("plain.sh"), "exit 0", false);
-    const QString noInterpreter = dir.filePath(QStringLiteral("garbage"));
+    // A real program, but without the execute permission on Linux and not named as a program on Windows.
+    const QString notExecutable = program(QStringLiteral("plain.txt"), "exit 0", false);
+    // Named and marked as a program, but no program the system can load.
+    const QString noInterpreter = dir.filePath(QStringLiteral("garbage.exe"));
     {
         QFile f(noInterpreter);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+#ifdef _WIN32
+        // Not an ELF header here: Wine would hand that to the host to start.
+        f.write("not a program");
+#else
         f.write("\x7f"
                 "ELF-not-really");
+#endif
         f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
     }
     for (const QString& path :
@@ -95,14 +110,24 @@ TEST_F(StartProgramTest, AProgramThatCannotStartReturnsAtOnceWithTheReason)
     }
 }
 
+// Whether the system still holds anything of the process: running, or ended but kept (a zombie on
+// Linux; on Windows a process object that a leaked handle keeps alive).
 bool processExists(std::int64_t pid)
 {
+#ifdef _WIN32
+    const HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+    if (!process)
+        return false;
+    ::CloseHandle(process);
+    return true;
+#else
     return QFile::exists(QStringLiteral("/proc/%1").arg(pid));
+#endif
 }
 
 TEST_F(StartProgramTest, StopsWaitingAtTheLimitAndLeavesNoZombie)
 {
-    const QString path = script(QStringLiteral("slow.sh"), "sleep 0.4; echo done > ended.txt");
+    const QString path = program(QStringLiteral("slow.exe"), "sleep 400\nwrite ended.txt done");
     QElapsedTimer timer;
     timer.start();
     const ProgramRun run = Start_Program(path, QString(), false, clock, 50);

@@ -5,6 +5,7 @@
 #include "gui/update/TFBoot.h"
 #include "gui/widgets/Look.h"
 #include "gui/widgets/Prompt.h"
+#include "support/StandIn.h"
 #include "update/IcmpEchoClient.h"
 #include "update/StartProgram.h"
 #include "update/UBoot.h"
@@ -34,13 +35,11 @@ QByteArray readFile(const QString& path)
     return f.readAll();
 }
 
-void writeScript(const QString& path, const QByteArray& body)
+// The stand-in program at path, doing actions (see tests/support/StandIn.cpp).
+void installProgram(const QString& path, const QByteArray& actions)
 {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/sh\n" + body + "\n");
-    f.close();
-    QVERIFY(f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser));
+    const QString error = tessel::testing::installStandIn(path, actions);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
 class FakeClock : public WaitClock
@@ -397,7 +396,7 @@ private Q_SLOTS:
         RecordingPrompter prompts;
         b.values.ipAddress = QStringLiteral("127.0.0.1");
         const QString updater = updaterPath(b.values.programFolder);
-        writeScript(updater, "echo run >> runs.log; sleep 0.3");
+        installProgram(updater, "append runs.log run\nsleep 300");
         b.window->startProgram = [](const QString& program, const QString& parameters, bool hidden) {
             return runProgramBlockingInput(program, parameters, hidden, 5000);
         };
@@ -429,7 +428,7 @@ private Q_SLOTS:
         Bench b;
         RecordingPrompter prompts;
         b.values.ipAddress = QStringLiteral("127.0.0.1");
-        writeScript(updaterPath(b.values.programFolder), "cp Ethernet_Update.xml seen.xml");
+        installProgram(updaterPath(b.values.programFolder), "copy Ethernet_Update.xml seen.xml");
         b.window->startProgram = [](const QString& program, const QString& parameters, bool hidden) {
             return runProgramBlockingInput(program, parameters, hidden, 5000);
         };
@@ -452,9 +451,9 @@ private Q_SLOTS:
         QVERIFY(!boot->isVisible());
         boot->setMode(TFBoot::NetworkMode);
         QCOMPARE(boot->Form_Type, 1);
-        const QString script = dir.filePath(QStringLiteral("quick.sh"));
-        writeScript(script, "exit 4");
-        const ProgramRun run = main.Start_Program(script, QString(), false);
+        const QString program = dir.filePath(QStringLiteral("quick.exe"));
+        installProgram(program, "exit 4");
+        const ProgramRun run = main.Start_Program(program, QString(), false);
         QCOMPARE(run.outcome, ProgramRun::Outcome::Ended);
         QCOMPARE(run.exitStatus, 4);
         QCOMPARE(main.Start_Program(dir.filePath(QStringLiteral("missing")), QString(), false).outcome,
