@@ -159,6 +159,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- The real client, against loopback only -------------------------------------------------
 
+#ifdef _WIN32
+// Pings 127.0.0.1 once. The system's ICMP helper needs no rights, so here a refusal is a fault.
+#define SKIP_WITHOUT_ICMP(client)                                                                                      \
+    try {                                                                                                              \
+        (void)(client).echo(QStringLiteral("127.0.0.1"));                                                              \
+    } catch (const EchoError& e) {                                                                                     \
+        FAIL() << "the ICMP helper refused loopback: " << e.message().toStdString();                                   \
+    }
+#else
 // Pings 127.0.0.1 once; skips the calling test when the system permits no ICMP socket here.
 #define SKIP_WITHOUT_ICMP(client)                                                                                      \
     try {                                                                                                              \
@@ -166,6 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
     } catch (const EchoError& e) {                                                                                     \
         GTEST_SKIP() << "no ICMP socket permitted here: " << e.message().toStdString();                                \
     }
+#endif
 
 TEST(IcmpEchoClient, LoopbackAnswers)
 {
@@ -177,8 +187,26 @@ TEST(IcmpEchoClient, LoopbackAnswers)
     EXPECT_NE(client.lastSocketKind(), IcmpEchoClient::SocketKind::Automatic);
 }
 
+// The reply counts the request's ICMP message (header included) plus, on a raw socket, the IP header.
+TEST(IcmpEchoClient, TheReplyIsAsLargeAsTheRequest)
+{
+    for (const int size : {8, 64, 1024, 4000}) {
+        IcmpEchoClient::Options options;
+        options.packetSize = size;
+        IcmpEchoClient client(options);
+        SKIP_WITHOUT_ICMP(client);
+        const std::optional<int> bytes = client.echo(QStringLiteral("127.0.0.1"));
+        ASSERT_TRUE(bytes.has_value()) << size;
+        EXPECT_GE(*bytes, size) << size;
+        EXPECT_LE(*bytes, size + 60) << size;
+    }
+}
+
 TEST(IcmpEchoClient, EachSocketKindAnswersWhereItIsPermitted)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "the system's ICMP helper has no socket kinds to choose from";
+#endif
     for (const auto kind : {IcmpEchoClient::SocketKind::Datagram, IcmpEchoClient::SocketKind::Raw}) {
         IcmpEchoClient::Options options;
         options.socketKind = kind;
@@ -198,7 +226,7 @@ TEST(IcmpEchoClient, EachSocketKindAnswersWhereItIsPermitted)
 TEST(IcmpEchoClient, NamesAreNeverLookedUp)
 {
     IcmpEchoClient client;
-    for (const char* text : {"localhost", "127.1", "127.0.0.1.", "", "ip6-localhost"}) {
+    for (const char* text : {"localhost", "127.1", "127.0.0.1.", "", "ip6-localhost", "::1", "0x7f.0.0.1"}) {
         try {
             (void)client.echo(QString::fromLatin1(text));
             ADD_FAILURE() << "accepted " << text;
