@@ -193,10 +193,16 @@ private Q_SLOTS:
         OptionsFixture f;
         // "Upper.LNG" would not load under its name where names are case-sensitive.
         f.addLanguages({"Italiano.lng", "english.lng", "Deutsch.lng", "Locked.lng", "notes.txt", "Upper.LNG"});
-        QFile::setPermissions(f.languageFile(QStringLiteral("Locked.lng")),
-                              QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+        // Without write permission the file is read-only: on Windows that sets its read-only attribute.
+        QVERIFY(QFile::setPermissions(f.languageFile(QStringLiteral("Locked.lng")),
+                                      QFileDevice::ReadOwner | QFileDevice::ReadGroup));
         QDir(f.values.languageFolder).mkdir(QStringLiteral("Folder.lng"));
-        QFile::link(f.languageFile(QStringLiteral("Deutsch.lng")), f.languageFile(QStringLiteral("Linked.lng")));
+#ifndef _WIN32
+        // On Windows this would make a shortcut, which is an ordinary file there; a symbolic link (a
+        // reparse point) needs a right that a test cannot count on.
+        QVERIFY(
+            QFile::link(f.languageFile(QStringLiteral("Deutsch.lng")), f.languageFile(QStringLiteral("Linked.lng"))));
+#endif
 
         TFSoftOptions& w = f.open();
         QCOMPARE(w.SL_Languages, (QStringList{"Deutsch.lng", "english.lng", "Italiano.lng"}));
