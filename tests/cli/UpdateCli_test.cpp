@@ -83,6 +83,15 @@ protected:
     {
         QProcess p;
         p.setWorkingDirectory(m_work.path());
+#ifdef _WIN32
+        // The copy has no libraries beside it; the system looks for them along PATH, so the built
+        // program's folder (where they lie) goes first.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PATH"),
+                           QDir::toNativeSeparators(QFileInfo(QStringLiteral(TESSEL_CLI)).absolutePath()) +
+                               QLatin1Char(';') + environment.value(QStringLiteral("PATH")));
+        p.setProcessEnvironment(environment);
+#endif
         QStringList all{QStringLiteral("update")};
         all += args;
         if (wrapper.isEmpty()) {
