@@ -90,13 +90,8 @@ TEST_F(StartProgramTest, AProgramThatCannotStartReturnsAtOnceWithTheReason)
     {
         QFile f(noInterpreter);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-#ifdef _WIN32
-        // Not an ELF header here: Wine would hand that to the host to start.
-        f.write("not a program");
-#else
         f.write("\x7f"
                 "ELF-not-really");
-#endif
         f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
     }
     for (const QString& path :
