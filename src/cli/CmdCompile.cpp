@@ -1,4 +1,5 @@
 #include "CliCommand.h"
+#include "LeftOutWarnings.h"
 
 #include "catalog/UEnOcean_Catalog.h"
 #include "image/USaveBincc.h"
@@ -26,6 +27,8 @@ int runCompile(const QStringList& arguments)
                                        QStringLiteral("DIR"));
     parser.addOption(catalogOption);
     parser.addOption(outOption);
+    const QCommandLineOption strict = strictOption();
+    parser.addOption(strict);
     parser.addPositionalArgument(QStringLiteral("CONFIG_DIR"), QStringLiteral("Configuration folder."));
     if (const std::optional<int> done = parseArguments(parser, arguments))
         return *done;
@@ -52,10 +55,13 @@ int runCompile(const QStringList& arguments)
 
     const QString binFolder =
         parser.isSet(outOption) ? parser.value(outOption) : config.filePath(QStringLiteral("bin"));
-    const QString error = compileConfiguration(config.filePath(QStringLiteral("ParGen.xml")),
-                                               config.filePath(QStringLiteral("EnOcean.xml")), catalog, binFolder);
-    if (!error.isEmpty())
-        return fail(error);
+    const CompileOutcome compiled = compileConfiguration(config.filePath(QStringLiteral("ParGen.xml")),
+                                                         config.filePath(QStringLiteral("EnOcean.xml")), catalog,
+                                                         binFolder, warnLeftOut(parser.isSet(strict)));
+    if (!compiled.error.isEmpty())
+        return fail(compiled.error);
+    if (!compiled.written)
+        return fail(strictRefusal(compiled.leftOut.size()));
     const QDir bin(binFolder);
     out(QStringLiteral("%1\n%2\n")
             .arg(QDir::toNativeSeparators(bin.filePath(QStringLiteral("bank1.bin"))),

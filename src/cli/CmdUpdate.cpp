@@ -1,4 +1,5 @@
 #include "CliCommand.h"
+#include "LeftOutWarnings.h"
 
 #include "catalog/UEnOcean_Catalog.h"
 #include "common/AtomicFile.h"
@@ -37,6 +38,8 @@ int runUpdate(const QStringList& arguments)
     parser.addOption(addressOption);
     parser.addOption(optionOption);
     parser.addOption(noReadBackOption);
+    const QCommandLineOption strict = strictOption();
+    parser.addOption(strict);
     parser.addPositionalArgument(QStringLiteral("CONFIG_DIR"), QStringLiteral("Configuration folder."));
     if (const std::optional<int> done = parseArguments(parser, arguments))
         return *done;
@@ -63,11 +66,13 @@ int runUpdate(const QStringList& arguments)
     if (!loadError.isEmpty())
         return fail(
             QStringLiteral("catalog '%1' cannot be read: %2").arg(QDir::toNativeSeparators(catalogFile), loadError));
-    const QString compileError = compileConfiguration(config.filePath(QStringLiteral("ParGen.xml")),
-                                                      config.filePath(QStringLiteral("EnOcean.xml")), catalog,
-                                                      config.filePath(QStringLiteral("bin")));
-    if (!compileError.isEmpty())
-        return fail(compileError);
+    const CompileOutcome compiled = compileConfiguration(
+        config.filePath(QStringLiteral("ParGen.xml")), config.filePath(QStringLiteral("EnOcean.xml")), catalog,
+        config.filePath(QStringLiteral("bin")), warnLeftOut(parser.isSet(strict)));
+    if (!compiled.error.isEmpty())
+        return fail(compiled.error);
+    if (!compiled.written)
+        return fail(strictRefusal(compiled.leftOut.size()));
 
     // 2. The reachability check of the update window.
     const LanguageTable lang;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -154,6 +155,75 @@ TEST_F(CliCompile, ExitCodes)
             EXPECT_EQ(r.err.count('\n'), 1);
         }
     }
+    EXPECT_FALSE(QFileInfo::exists(conf("bin")));
+}
+
+// The fixture catalog without its D2 profile, which both variables of the plant use.
+QByteArray catalogWithoutD2()
+{
+    QString text = QString::fromUtf8(readAll(Catalog));
+    text.remove(QRegularExpression(QStringLiteral("<rorg>\\s*<number>0xD2</number>.*?</rorg>"),
+                                   QRegularExpression::DotMatchesEverythingOption));
+    return text.toUtf8();
+}
+
+TEST_F(CliCompile, WarnsOfEachVariableTheCatalogCannotPlace)
+{
+    const QString lacking = conf("lacking.xml");
+    writeBytes(lacking, catalogWithoutD2());
+    const CliRun r = runCli({QStringLiteral("compile"), QStringLiteral("--catalog"), lacking, m_dir.path()});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err, "warning: the images leave out device 0x000001A2, profile D2-01-00, case 1, data field \"Output "
+                     "value\", position 3: the catalog has no such profile or case\n"
+                     "warning: the images leave out device 0x000001A2, profile D2-01-00, case 3, data field \"Error "
+                     "level\", position 4: the catalog has no such profile or case\n");
+    // The images are those of a compile without the two variables, as before.
+    TCatalog_EnOcean catalog;
+    ASSERT_TRUE(catalog.Read_Cat_EnOcean_XML(lacking));
+    ImageCompiler expected(catalog);
+    expected.Compile_Bin(conf("ParGen.xml"), conf("EnOcean.xml"));
+    EXPECT_EQ(expected.leftOut().size(), 2u);
+    EXPECT_EQ(readAll(bank(conf("bin"), 1)), expected.bank1());
+    EXPECT_EQ(readAll(bank(conf("bin"), 2)), expected.bank2());
+}
+
+TEST_F(CliCompile, StrictWritesNothingWhenAVariableIsLeftOut)
+{
+    const QString lacking = conf("lacking.xml");
+    writeBytes(lacking, catalogWithoutD2());
+    const QString bin = conf("bin");
+    ASSERT_TRUE(QDir().mkpath(bin));
+    writeBytes(bank(bin, 1), "old one");
+    writeBytes(bank(bin, 2), "old two");
+
+    const CliRun r = runCli(
+        {QStringLiteral("compile"), QStringLiteral("--strict"), QStringLiteral("--catalog"), lacking, m_dir.path()});
+    EXPECT_EQ(r.exitCode, 1);
+    const QList<QByteArray> lines = r.err.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 3) << r.err.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("warning: ") && lines[1].startsWith("warning: "));
+    EXPECT_TRUE(lines[2].startsWith("error: 2 variable(s) would be left out")) << lines[2].toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_EQ(readAll(bank(bin, 1)), "old one");
+    EXPECT_EQ(readAll(bank(bin, 2)), "old two");
+
+    // Strict with a catalog that places everything is an ordinary compile.
+    const CliRun full = runCli(
+        {QStringLiteral("compile"), QStringLiteral("--strict"), QStringLiteral("--catalog"), Catalog, m_dir.path()});
+    EXPECT_EQ(full.exitCode, 0) << full.err.toStdString();
+    EXPECT_TRUE(full.err.isEmpty());
+    EXPECT_EQ(readAll(bank(bin, 2)).size(), 164);
+}
+
+TEST_F(CliCompile, ACatalogThatIsNotWellFormedIsRefusedWithItsLine)
+{
+    // Without a catalog every variable would be dropped: the command refuses instead of warning.
+    const QString broken = conf("broken.xml");
+    writeBytes(broken, readAll(Catalog) + "<eep/>\n");
+    const CliRun r = runCli({QStringLiteral("compile"), QStringLiteral("--catalog"), broken, m_dir.path()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.startsWith("error: catalog ")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.endsWith(": junk after document element (line 78)\n")) << r.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(conf("bin")));
 }
 

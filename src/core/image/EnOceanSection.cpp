@@ -60,7 +60,37 @@ template <typename Fn> void forEachEep(TEnOcean_ID_Info& device, Fn&& fn)
         fn(eep);
 }
 
+QString hex(std::uint32_t value, int digits)
+{
+    return QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')).toUpper();
+}
+
 } // namespace
+
+namespace {
+
+QString leftOutText(const QString& pattern, const LeftOutVariable& variable)
+{
+    // One call fills every place, so a data field name holding "%n" stays as it is.
+    return pattern.arg(hex(variable.deviceId, 8), hex(static_cast<std::uint32_t>(variable.rorg), 2),
+                       hex(static_cast<std::uint32_t>(variable.func), 2),
+                       hex(static_cast<std::uint32_t>(variable.type), 2),
+                       QString::number(static_cast<qint64>(variable.caseIndex) + 1), variable.data,
+                       QString::number(variable.position));
+}
+
+} // namespace
+
+QString describeLeftOut(const LeftOutVariable& variable)
+{
+    return leftOutText(QStringLiteral("device 0x%1, profile %2-%3-%4, case %5, data field \"%6\", position %7"),
+                       variable);
+}
+
+QString leftOutValues(const LeftOutVariable& variable)
+{
+    return leftOutText(QStringLiteral("0x%1, %2-%3-%4, %5, \"%6\", %7"), variable);
+}
 
 std::uint8_t Map_Data_Encryption(std::uint32_t dataCript)
 {

@@ -79,6 +79,28 @@ struct TEnOcean_ID_Info
     std::uint32_t SAEepNum() const { return static_cast<std::uint32_t>(SAEepTable.size()); }
 };
 
+// A variable of EnOcean.xml that the image leaves out because the catalog has no such profile or
+// case: the gateway will not expose it.
+struct LeftOutVariable
+{
+    std::uint32_t deviceId = 0;
+    std::int32_t rorg = 0;
+    std::int32_t func = 0;
+    std::int32_t type = 0;
+    std::int32_t caseIndex = 0; // as in the file: the position of the case in its profile's list, from 0
+    QString data;               // the data field's name
+    std::uint32_t position = 0;
+
+    friend bool operator==(const LeftOutVariable&, const LeftOutVariable&) = default;
+};
+
+// One line for the user: device 0x000001A2, profile D2-01-00, case 3, data field "Error level",
+// position 4. The case is counted from 1, as the variable dialog lists them.
+QString describeLeftOut(const LeftOutVariable& variable);
+// The same five values without words, for a question whose language text names them:
+// 0x000001A2, D2-01-00, 3, "Error level", 4.
+QString leftOutValues(const LeftOutVariable& variable);
+
 // The DataEncryption byte for the DataCript choice of the device dialog: 1 is VAES, 2 AES-CBC.
 std::uint8_t Map_Data_Encryption(std::uint32_t dataCript);
 
@@ -104,6 +126,8 @@ public:
     std::size_t byteSize() const;
 
     const std::vector<TEnOcean_ID_Info>& devices() const { return m_devices; }
+    // The variables of the file that no table holds, in file order.
+    const std::vector<LeftOutVariable>& leftOut() const { return m_leftOut; }
     std::uint32_t idTableAddress() const { return m_idTableAddress; }
 
 private:
@@ -113,6 +137,7 @@ private:
 
     CaseLookup m_lookup;
     std::vector<TEnOcean_ID_Info> m_devices;
+    std::vector<LeftOutVariable> m_leftOut;
     std::uint32_t m_idTableAddress = 0;
 };
 

@@ -42,7 +42,10 @@ std::uint8_t low8(std::uint32_t v)
 class EnOceanSection::Reader
 {
 public:
-    Reader(const ProjectXml& file, const CaseLookup& lookup) : m_file(file), m_lookup(lookup) {}
+    Reader(const ProjectXml& file, const CaseLookup& lookup, std::vector<LeftOutVariable>& leftOut)
+        : m_file(file), m_lookup(lookup), m_leftOut(leftOut)
+    {
+    }
 
     void readDevices(const pugi::xml_node& devicesList, std::vector<TEnOcean_ID_Info>& devices) const
     {
@@ -125,7 +128,7 @@ private:
         if (const pugi::xml_node list = xml::firstChildElement(node, "UnidirectionalList")) {
             for (const pugi::xml_node& profile : list.children()) {
                 if (profile.type() == pugi::node_element)
-                    device.UniEepTable.push_back(readProfile(profile));
+                    device.UniEepTable.push_back(readProfile(device.Id, profile));
             }
         }
         return device;
@@ -154,7 +157,7 @@ private:
         sec.SenderIsPTM = u8(node, "PTM");
     }
 
-    TEnOcean_Eep_Info readProfile(const pugi::xml_node& node) const
+    TEnOcean_Eep_Info readProfile(std::uint32_t deviceId, const pugi::xml_node& node) const
     {
         TEnOcean_Eep_Info eep;
         eep.Rorg = u32(node, "RorgNum");
@@ -166,13 +169,12 @@ private:
             refuse(node, QStringLiteral("the element %1 has no child element <VariablesList>").arg(elementName(node)));
         for (const pugi::xml_node& var : variables.children()) {
             if (var.type() == pugi::node_element)
-                addVariable(eep, rorg, func, type, var);
+                addVariable(eep, {deviceId, rorg, func, type, 0, {}, 0}, var);
         }
         return eep;
     }
 
-    void addVariable(TEnOcean_Eep_Info& eep, std::int32_t rorg, std::int32_t func, std::int32_t type,
-                     const pugi::xml_node& node) const
+    void addVariable(TEnOcean_Eep_Info& eep, LeftOutVariable place, const pugi::xml_node& node) const
     {
         // A case index that is missing or no number reads as the first case.
         const std::int32_t caseIndex =
@@ -184,9 +186,15 @@ private:
         var.Size = u32(node, "BitStart");
 
         // A variable whose case the catalog does not know has nothing the gateway could match.
-        const std::optional<CaseIdent> ident = m_lookup ? m_lookup(rorg, func, type, caseIndex) : std::nullopt;
-        if (!ident)
+        const std::optional<CaseIdent> ident =
+            m_lookup ? m_lookup(place.rorg, place.func, place.type, caseIndex) : std::nullopt;
+        if (!ident) {
+            place.caseIndex = caseIndex;
+            place.data = xml::attributeText(node, "Data").value_or(QString());
+            place.position = var.Position;
+            m_leftOut.push_back(std::move(place));
             return;
+        }
         for (TEnOcean_Case_Info& c : eep.CaseTable) {
             if (c.InCaseIdSize == ident->size && c.InCaseIdOffset == ident->offset && c.InCase == ident->id) {
                 c.InVarTable.push_back(var);
@@ -202,16 +210,18 @@ private:
 
     const ProjectXml& m_file;
     const CaseLookup& m_lookup;
+    std::vector<LeftOutVariable>& m_leftOut;
 };
 
 void EnOceanSection::Read_EnOcean_Tables(const QString& enOceanPath, std::uint32_t base)
 {
     m_devices.clear();
+    m_leftOut.clear();
     ProjectXml file;
     if (file.load(enOceanPath)) {
         const pugi::xml_node root = xml::topLevelElement(file.doc, "EnOcean");
         if (const pugi::xml_node list = root ? xml::firstChildElement(root, "DevicesList") : pugi::xml_node())
-            Reader(file, m_lookup).readDevices(list, m_devices);
+            Reader(file, m_lookup, m_leftOut).readDevices(list, m_devices);
     }
     const std::size_t size = byteSize();
     if (size > Capacity)

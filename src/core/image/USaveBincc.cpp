@@ -95,6 +95,7 @@ void ImageCompiler::Compile_Bin(const QString& parGenPath, const QString& enOcea
     m_compiled = false;
     m_bank1.clear();
     m_bank2.clear();
+    m_leftOut.clear();
 
     QByteArray bank1 = buildParamRecord(parGenPath);
     EnOceanSection section(m_lookup);
@@ -104,6 +105,7 @@ void ImageCompiler::Compile_Bin(const QString& parGenPath, const QString& enOcea
 
     m_bank1 = std::move(bank1);
     m_bank2 = QByteArray(reinterpret_cast<const char*>(buffer.data()), static_cast<qsizetype>(length));
+    m_leftOut = section.leftOut();
     m_compiled = true;
 }
 
@@ -118,21 +120,42 @@ void ImageCompiler::Save_Bin(const QString& binFolder) const
                   m_bank2);
 }
 
-QString compileConfiguration(const QString& parGenPath, const QString& enOceanPath, const CaseLookup& lookup,
-                             const QString& binFolder)
+CompileOutcome compileConfiguration(const QString& parGenPath, const QString& enOceanPath, const CaseLookup& lookup,
+                                    const QString& binFolder, const ConfirmLeftOut& confirm)
 {
+    CompileOutcome outcome;
     ImageCompiler compiler(lookup);
     try {
         compiler.Compile_Bin(parGenPath, enOceanPath);
     } catch (const CompileError& e) {
-        return QStringLiteral("The configuration was not compiled and no image was written. %1").arg(e.message());
+        outcome.error =
+            QStringLiteral("The configuration was not compiled and no image was written. %1").arg(e.message());
+        return outcome;
     }
+    outcome.leftOut = compiler.leftOut();
+    if (!outcome.leftOut.empty() && confirm && !confirm(outcome.leftOut))
+        return outcome;
     try {
         compiler.Save_Bin(binFolder);
     } catch (const FileError& e) {
-        return QStringLiteral("The images were not written: %1.").arg(e.message());
+        outcome.error = QStringLiteral("The images were not written: %1.").arg(e.message());
+        return outcome;
     }
-    return {};
+    outcome.written = true;
+    return outcome;
+}
+
+CompileOutcome compileConfiguration(const QString& parGenPath, const QString& enOceanPath,
+                                    const TCatalog_EnOcean& catalog, const QString& binFolder,
+                                    const ConfirmLeftOut& confirm)
+{
+    return compileConfiguration(parGenPath, enOceanPath, catalogCaseLookup(catalog), binFolder, confirm);
+}
+
+QString compileConfiguration(const QString& parGenPath, const QString& enOceanPath, const CaseLookup& lookup,
+                             const QString& binFolder)
+{
+    return compileConfiguration(parGenPath, enOceanPath, lookup, binFolder, ConfirmLeftOut()).error;
 }
 
 QString compileConfiguration(const QString& parGenPath, const QString& enOceanPath, const TCatalog_EnOcean& catalog,

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "image/CaseLookup.h"
+#include "image/EnOceanSection.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 namespace tessel {
 
@@ -31,11 +33,14 @@ public:
     bool isCompiled() const { return m_compiled; }
     const QByteArray& bank1() const { return m_bank1; }
     const QByteArray& bank2() const { return m_bank2; }
+    // The variables of the last compile that bank2.bin leaves out.
+    const std::vector<LeftOutVariable>& leftOut() const { return m_leftOut; }
 
 private:
     CaseLookup m_lookup;
     QByteArray m_bank1;
     QByteArray m_bank2;
+    std::vector<LeftOutVariable> m_leftOut;
     bool m_compiled = false;
 };
 
@@ -50,6 +55,24 @@ void writeFilePair(const QString& firstPath, const QByteArray& first, const QStr
 // reason for the user; then no image file was written or replaced.
 QString compileConfiguration(const QString& parGenPath, const QString& enOceanPath, const CaseLookup& lookup,
                              const QString& binFolder);
+
+struct CompileOutcome
+{
+    QString error; // the one-line reason of a refusal or failed write; empty otherwise
+    std::vector<LeftOutVariable> leftOut;
+    bool written = false; // false after a refusal, a failed write, or when the user declined
+};
+
+// Asked with the variables a compile leaves out, before anything is written, and only when there
+// are any; false writes nothing.
+using ConfirmLeftOut = std::function<bool(const std::vector<LeftOutVariable>&)>;
+
+// compileConfiguration that also tells what the images leave out and lets the caller decline them.
+CompileOutcome compileConfiguration(const QString& parGenPath, const QString& enOceanPath, const CaseLookup& lookup,
+                                    const QString& binFolder, const ConfirmLeftOut& confirm);
+CompileOutcome compileConfiguration(const QString& parGenPath, const QString& enOceanPath,
+                                    const TCatalog_EnOcean& catalog, const QString& binFolder,
+                                    const ConfirmLeftOut& confirm);
 QString compileConfiguration(const QString& parGenPath, const QString& enOceanPath, const TCatalog_EnOcean& catalog,
                              const QString& binFolder);
 
