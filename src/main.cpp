@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QTimer>
 
 int main(int argc, char* argv[])
 {
@@ -16,5 +17,7 @@ int main(int argc, char* argv[])
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         mainWindow.move(screen->availableGeometry().center() - mainWindow.rect().center());
     mainWindow.show();
+    // After the first paint, so that the box stands over the window it concerns.
+    QTimer::singleShot(0, &mainWindow, &tessel::gui::TFDivezaRavaDudo::reportCatalogProblem);
     return QApplication::exec();
 }

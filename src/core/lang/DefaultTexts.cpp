@@ -46,6 +46,12 @@ constexpr BuiltInText Texts[] = {
     {24, u"Set the main parameters of Protocols"},
     {25, u"Set the List of EnOcean Devices"},
     {26, u"Update the actual Firmware and/or Configuration in the device"},
+    // Shown once after start-up when the catalog is missing or unreadable: %1 the file, %2 the
+    // reason (with its line where there is one).
+    {40, u"Error! The EnOcean profile catalog %1 cannot be read: %2. No EnOcean profiles are available."},
+    // Asked in step 4 before the images are written; %1 is the list of variables, one a line.
+    {41, u"Warning! The catalog has no profile or case for these variables (device, profile, case, data field, "
+         u"position), so the images leave them out and the device will not show them:%1Write the images anyway?"},
 
     // New-configuration window.
     {100, u"Create New Configuration"},
@@ -192,6 +198,11 @@ constexpr BuiltInText Texts[] = {
     {1024, u"PTM"},
     {1025, u"Select the PTM"},
     {1026, u"Error!! Device ID must be between 0 and 4294967296"},
+    // OK with "Secure with Manual Setting" and a rolling code the image could not take.
+    {1090, u"Error!! The Rolling Code must be a whole number: decimal digits, or hexadecimal digits after 0x"},
+    // Hint beside the key box when the key looks like hexadecimal digits cut to fit the box.
+    {1091, u"Warning! This looks like a hexadecimal key. The key is typed as 16 characters, one byte each; "
+           u"a key of 32 hexadecimal digits does not fit and is cut to its first 16 characters."},
 
     // EnOcean variable dialog. The title text repeats the caption of its mode; the hints of the
     // variable group (1119, 1121, 1123, 1125) are deliberately blank.
@@ -256,6 +267,8 @@ constexpr BuiltInText Texts[] = {
     // (%1 what was read and where it stopped, %2 the file that keeps the previous content).
     {1240, u"Error!! The EnOcean Network could not be saved in %1: %2"},
     {1241, u"Warning! %1 OK saves only the devices shown; the previous file is kept as %2."},
+    // Asked when the window is left without OK while the devices differ from what was read.
+    {1290, u"The EnOcean Network has been changed. Do you want to exit without saving?"},
 };
 
 // A duplicated or misplaced index would silently overwrite or drop a text; catch it at compile time.

@@ -87,9 +87,18 @@ void TFDivezaRavaDudo::FormCreate(const QString& programFolder)
     Set_Lang();
     m_values.Set_Files();
 
-    // Read once for the whole run; a missing or broken catalog only leaves the profile selectors empty.
+    // Read once for the whole run; a missing or broken catalog leaves the profile selectors empty,
+    // which reportCatalogProblem explains.
     m_values.catalog = std::make_unique<TCatalog_EnOcean>();
-    m_values.catalog->Read_Cat_EnOcean_XML(QDir(m_values.catalogFolder).filePath(QStringLiteral("eep.xml")));
+    m_catalogFile = QDir(m_values.catalogFolder).filePath(QStringLiteral("eep.xml"));
+    m_values.catalog->Read_Cat_EnOcean_XML(m_catalogFile, &m_catalogError);
+}
+
+void TFDivezaRavaDudo::reportCatalogProblem()
+{
+    if (m_catalogError.isEmpty())
+        return;
+    showError(this, m_values.lang[40].arg(QDir::toNativeSeparators(m_catalogFile), m_catalogError));
 }
 
 void TFDivezaRavaDudo::layoutControls()
@@ -321,12 +330,26 @@ void TFDivezaRavaDudo::Update_Device()
 {
     // The images are rebuilt from the project files on every press; a refusal or a failed write
     // keeps the update window closed, so the gateway is never updated with stale or doubtful images.
-    const QString error = compileConfiguration(m_values.parGenPath, m_values.enOceanPath, *m_values.catalog,
-                                               QDir(m_values.folderConf).filePath(QStringLiteral("bin")));
-    if (!error.isEmpty()) {
-        showError(this, error);
+    const auto confirm = [this](const std::vector<LeftOutVariable>& leftOut) {
+        // A long list (every variable, without a catalog) is cut so that the box still fits a screen.
+        constexpr std::size_t Shown = 20;
+        QStringList lines;
+        for (std::size_t i = 0; i < std::min(leftOut.size(), Shown); ++i)
+            lines.append(leftOutValues(leftOut[i]));
+        if (leftOut.size() > Shown)
+            lines.append(QStringLiteral("... (+%1)").arg(leftOut.size() - Shown));
+        const QString list = QStringLiteral("\n\n") + lines.join(u'\n') + QStringLiteral("\n\n");
+        return askYesNo(this, m_values.lang[41].arg(list));
+    };
+    const CompileOutcome compiled =
+        compileConfiguration(m_values.parGenPath, m_values.enOceanPath, *m_values.catalog,
+                             QDir(m_values.folderConf).filePath(QStringLiteral("bin")), confirm);
+    if (!compiled.error.isEmpty()) {
+        showError(this, compiled.error);
         return;
     }
+    if (!compiled.written)
+        return;
     if (auto* boot = qobject_cast<TFBoot*>(FBoot)) {
         boot->setMode(TFBoot::NetworkMode);
         boot->exec();

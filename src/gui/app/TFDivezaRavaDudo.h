@@ -44,6 +44,9 @@ public:
     void Change_Language();
     void Btn_Click(QPushButton* sender);
     void Timer_UpdateTimer();
+    // Says, in an error box, that the catalog could not be read at start-up; nothing when it was.
+    // main() calls it once the window shows.
+    void reportCatalogProblem();
     // Writes the settings file; a failure is shown in an error box and gives false.
     bool Save_Setting();
     // Runs a program and waits until it ends or 150 s pass; the windows repaint meanwhile but take
@@ -107,6 +110,8 @@ private:
     void updateTimerState();
 
     AppValues m_values;
+    QString m_catalogFile;
+    QString m_catalogError; // empty when the catalog was read
 };
 
 } // namespace tessel::gui
