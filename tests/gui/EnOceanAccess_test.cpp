@@ -164,13 +164,13 @@ private Q_SLOTS:
         QCOMPARE(w.selectedDevice(), -1);
         ran = whenModal(&d, [&] {
             QVERIFY(d.Mode == EditMode::Add);
-            QTest::keyClicks(dui.E_DevEnOcean_ID, QStringLiteral("4294967296"));
+            QTest::keyClicks(dui.E_DevEnOcean_ID, QStringLiteral("4294967295"));
             QTest::mouseClick(dui.Btn_OK, Qt::LeftButton);
         });
         QTest::mouseDClick(ui.LB_ID_Devices_List->viewport(), Qt::LeftButton, Qt::NoModifier,
                            QPoint(20, ui.LB_ID_Devices_List->viewport()->height() - 5));
         QVERIFY(*ran);
-        QCOMPARE(deviceIds(w), QStringList({"0x10", "4294967296"}));
+        QCOMPARE(deviceIds(w), QStringList({"0x10", "4294967295"}));
 
         // Modify through a double click on the device: the dialog shows it, OK writes it back in place.
         clickDevice(w, 0);
@@ -187,7 +187,7 @@ private Q_SLOTS:
         QTest::mouseDClick(ui.LB_ID_Devices_List->viewport(), Qt::LeftButton, Qt::NoModifier,
                            ui.LB_ID_Devices_List->visualItemRect(ui.LB_ID_Devices_List->item(0)).center());
         QVERIFY(*ran);
-        QCOMPARE(deviceIds(w), QStringList({"0x11", "4294967296"}));
+        QCOMPARE(deviceIds(w), QStringList({"0x11", "4294967295"}));
         QCOMPARE(w.selectedDevice(), -1);
 
         // Cancel in the dialog keeps the device as it was.
@@ -198,7 +198,7 @@ private Q_SLOTS:
         });
         QTest::mouseClick(ui.Btn_Modify_Device, Qt::LeftButton);
         QVERIFY(*ran);
-        QCOMPARE(deviceIds(w), QStringList({"0x11", "4294967296"}));
+        QCOMPARE(deviceIds(w), QStringList({"0x11", "4294967295"}));
 
         // Remove, answered Cancel, No and then Yes; the context menu's item runs the same flow.
         prompts.clear();
@@ -207,10 +207,10 @@ private Q_SLOTS:
         QTest::mouseClick(ui.Btn_Remove_Device, Qt::LeftButton);
         prompts.queue(Answer::No);
         ui.RemoveEnOceanDevice1->trigger();
-        QCOMPARE(deviceIds(w), QStringList({"0x11", "4294967296"}));
+        QCOMPARE(deviceIds(w), QStringList({"0x11", "4294967295"}));
         prompts.queue(Answer::Yes);
         ui.RemoveEnOceanDevice1->trigger();
-        QCOMPARE(deviceIds(w), QStringList{QStringLiteral("4294967296")});
+        QCOMPARE(deviceIds(w), QStringList{QStringLiteral("4294967295")});
         QCOMPARE(prompts.entries().size(), size_t(3));
         for (const auto& e : prompts.entries()) {
             QCOMPARE(e.kind, QStringLiteral("yesnocancel"));
@@ -222,7 +222,7 @@ private Q_SLOTS:
         QTest::mouseClick(ui.Btn_Remove_Device, Qt::LeftButton);
         ui.ModifyEnOceanDevice1->trigger();
         QVERIFY(prompts.entries().empty());
-        QCOMPARE(deviceIds(w), QStringList{QStringLiteral("4294967296")});
+        QCOMPARE(deviceIds(w), QStringList{QStringLiteral("4294967295")});
     }
 
     void removingTheShownDeviceClearsTreeAndGrid()

@@ -133,12 +133,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("id");
         QTest::addColumn<bool>("accepted");
         QTest::newRow("zero") << "0" << true;
-        QTest::newRow("upper bound itself") << "4294967296" << true;
-        QTest::newRow("one above") << "4294967297" << false;
+        QTest::newRow("highest 32-bit ID") << "4294967295" << true;
+        // The image has 32 bits for an ID: the text's own bound would pass what the compile refuses.
+        QTest::newRow("the text's bound") << "4294967296" << false;
         QTest::newRow("minus one") << "-1" << false;
         QTest::newRow("hexadecimal") << "0x0180A5F2" << true;
-        QTest::newRow("hexadecimal bound") << "0x100000000" << true;
-        QTest::newRow("hexadecimal above") << "0x100000001" << false;
+        QTest::newRow("hexadecimal highest") << "0xFFFFFFFF" << true;
+        QTest::newRow("hexadecimal past 32 bits") << "0x100000000" << false;
         QTest::newRow("dollar") << "$FFFFFFFF" << true;
         QTest::newRow("leading blanks") << "  12" << true;
         QTest::newRow("trailing blank") << "12 " << false;
@@ -165,6 +166,141 @@ private Q_SLOTS:
                  accepted ? QStringList()
                           : QStringList{QStringLiteral("Error!! Device ID must be between 0 and 4294967296")});
         QCOMPARE(dui.E_DevEnOcean_ID->text(), id);
+    }
+
+    void rollingCodeCheck_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("rollCode");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("manual, decimal") << 2 << "123" << true;
+        QTest::newRow("manual, hexadecimal") << 2 << "0x00FF" << true;
+        QTest::newRow("manual, empty") << 2 << "" << false;
+        QTest::newRow("manual, letters") << 2 << "00FF" << false;
+        QTest::newRow("manual, trailing blank") << 2 << "12 " << false;
+        QTest::newRow("pre-shared key, letters") << 1 << "00FF" << true;
+        QTest::newRow("unsecure, empty") << 0 << "" << true;
+    }
+
+    void rollingCodeCheck()
+    {
+        QFETCH(int, level);
+        QFETCH(QString, rollCode);
+        QFETCH(bool, accepted);
+        DeviceDialog f;
+        RecordingPrompter prompts;
+        TFEnOcean_Device& d = f.dialog;
+        const DeviceControls dui{d};
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        dui.E_DevEnOcean_ID->setText(QStringLiteral("12"));
+        dui.CB_DevEnOcean_SecType->setCurrentIndex(level);
+        dui.E_DevEnOcean_Secure_RollCode->setText(rollCode);
+        QTest::mouseClick(dui.Btn_OK, Qt::LeftButton);
+        QCOMPARE(d.isVisible(), !accepted);
+        QCOMPARE(prompts.texts(), accepted ? QStringList()
+                                           : QStringList{QStringLiteral("Error!! The Rolling Code must be a whole "
+                                                                        "number: decimal digits, or hexadecimal "
+                                                                        "digits after 0x")});
+        if (!accepted)
+            QCOMPARE(QApplication::focusWidget(), dui.E_DevEnOcean_Secure_RollCode);
+        QCOMPARE(dui.E_DevEnOcean_Secure_RollCode->text(), rollCode);
+    }
+
+    // Enter confirms through OK, which is the default button also while another input has the focus;
+    // a refused input is told once, and the dialog stays.
+    void enterConfirmsTheDeviceDialog()
+    {
+        DeviceDialog f;
+        RecordingPrompter prompts;
+        TFEnOcean_Device& d = f.dialog;
+        const DeviceControls dui{d};
+        QVERIFY(dui.Btn_OK->isDefault());
+        QVERIFY(!dui.Btn_Cancel->isDefault());
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        // Being the default button draws no frame of its own: OK keeps the flat look of the others.
+        const QImage asDefault = dui.Btn_OK->grab().toImage();
+        dui.Btn_OK->setDefault(false);
+        const QImage plain = dui.Btn_OK->grab().toImage();
+        dui.Btn_OK->setDefault(true);
+        QCOMPARE(asDefault, plain);
+        QTest::keyClicks(dui.E_DevEnOcean_ID, QStringLiteral("x"));
+        QTest::keyClick(dui.E_DevEnOcean_ID, Qt::Key_Return);
+        QVERIFY(d.isVisible());
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Error!! Device ID must be between 0 and 4294967296")});
+        dui.E_DevEnOcean_ID->setText(QStringLiteral("12"));
+        dui.CB_DevEnOcean_SecType->setFocus();
+        QTest::keyClick(dui.CB_DevEnOcean_SecType, Qt::Key_Enter);
+        QVERIFY(!d.isVisible());
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(prompts.texts().size(), 1);
+    }
+
+    void keyBoxCountsAndWarnsOfHexadecimalKeys()
+    {
+        DeviceDialog f;
+        RecordingPrompter prompts;
+        TFEnOcean_Device& d = f.dialog;
+        const DeviceControls dui{d};
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QLineEdit* key = dui.E_DevEnOcean_Secure_Key;
+        QLabel* count = dui.L_DevEnOcean_Secure_KeyCount;
+        QLabel* hint = dui.L_DevEnOcean_Secure_KeyHint;
+        // Unsecure: no key row, so no count and no hint.
+        QVERIFY(count->isHidden());
+        QVERIFY(hint->isHidden());
+
+        dui.CB_DevEnOcean_SecType->setCurrentIndex(1);
+        QVERIFY(!count->isHidden());
+        QCOMPARE(count->text(), QStringLiteral("0/16"));
+        QTest::keyClicks(key, QStringLiteral("My key"));
+        QCOMPARE(count->text(), QStringLiteral("6/16"));
+        QVERIFY(hint->isHidden());
+        QCOMPARE(key->toolTip(), QStringLiteral("Insert the Security Key"));
+        // Beside the box and inside the dialog, clear of the label.
+        QCOMPARE(count->geometry().right() < key->x(), true);
+        QVERIFY(count->x() > dui.L_DevEnOcean_Secure_Key->geometry().right());
+        QVERIFY(d.rect().contains(hint->geometry()));
+        QVERIFY(hint->x() > key->geometry().right());
+
+        // A key from a device label: the box keeps its first 16 digits, and says what it takes.
+        key->clear();
+        QTest::keyClicks(key, QStringLiteral("00112233445566778899AABBCCDDEEFF"));
+        QCOMPARE(key->text(), QStringLiteral("0011223344556677"));
+        QCOMPARE(count->text(), QStringLiteral("16/16"));
+        QVERIFY(!hint->isHidden());
+        const QString warning = QStringLiteral("Warning! This looks like a hexadecimal key. The key is typed as 16 "
+                                               "characters, one byte each; a key of 32 hexadecimal digits does not "
+                                               "fit and is cut to its first 16 characters.");
+        QVERIFY(key->toolTip().contains(warning));
+        QVERIFY(hint->toolTip().contains(warning));
+        QVERIFY(count->palette().color(QPalette::WindowText) != QColor(128, 128, 128));
+
+        // Only a warning: OK takes the key as it stands.
+        dui.E_DevEnOcean_ID->setText(QStringLiteral("5"));
+        QTest::mouseClick(dui.Btn_OK, Qt::LeftButton);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QVERIFY(prompts.entries().empty());
+        TDevice_EnOcean stored;
+        d.storeDevice(stored);
+        QCOMPARE(stored.Key, QStringLiteral("0011223344556677"));
+
+        // One character less, or one that is no hexadecimal digit, is an ordinary key again; a key
+        // loaded for a modify counts and warns alike.
+        TDevice_EnOcean loaded;
+        loaded.Secure_Type = 1;
+        loaded.Key = QStringLiteral("0123456789ABCDEx");
+        d.loadDevice(loaded);
+        QCOMPARE(count->text(), QStringLiteral("16/16"));
+        QVERIFY(hint->isHidden());
+        loaded.Key = QStringLiteral("0x0123456789ABCD");
+        d.loadDevice(loaded);
+        QVERIFY(!hint->isHidden());
+        dui.CB_DevEnOcean_SecType->setCurrentIndex(0);
+        QVERIFY(hint->isHidden());
+        QVERIFY(count->isHidden());
     }
 
     void deviceValuesTravelBothWays()
@@ -255,6 +391,43 @@ private Q_SLOTS:
         QCOMPARE(dui.L_Var_BitStart->text(), QStringLiteral("Bit Start"));
         QCOMPARE(dui.CB_Var_Case->toolTip(), QStringLiteral(" "));
         QCOMPARE(dui.Btn_Cancel->toolTip(), QStringLiteral("Exit without save the EnOcean Variable"));
+    }
+
+    // Enter in any input of the variable dialog confirms like OK, through the same check.
+    void enterConfirmsTheVariableDialog()
+    {
+        AccessFixture f(fixture("plant.xml"));
+        RecordingPrompter prompts;
+        QVERIFY(f.open());
+        TFEnOcean_SetAccess2& w = f.w();
+        TFEnOcean_Variable& d = *f.variableDialog;
+        const VariableControls dui{d};
+        QVERIFY(dui.Btn_OK->isDefault());
+        clickDevice(w, 0);
+        const std::size_t entries = f.devices()[0]->UnidirectionalList.size();
+        auto ran = whenModal(&d, [&] {
+            // Incomplete: refused once, the dialog stays.
+            dui.CB_EEP_Rorg->setCurrentIndex(1);
+            QTest::keyClick(dui.CB_EEP_Rorg, Qt::Key_Return);
+            QVERIFY(d.isVisible());
+            QCOMPARE(prompts.texts().size(), 1);
+            dui.CB_EEP_Func->setCurrentIndex(1);
+            dui.CB_EEP_Type->setCurrentIndex(0);
+            dui.CB_Var_Case->setCurrentIndex(0);
+            dui.CB_Var_Variable->setCurrentIndex(0);
+            dui.E_Var_Position->setFocus();
+            QTest::keyClicks(dui.E_Var_Position, QStringLiteral("7"));
+            QTest::keyClick(dui.E_Var_Position, Qt::Key_Return);
+            QVERIFY(!d.isVisible());
+        });
+        QTest::mouseClick(AccessControls{w}.Btn_Add_Variable, Qt::LeftButton);
+        QVERIFY(*ran);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(prompts.texts().size(), 1);
+        QCOMPARE(f.devices()[0]->UnidirectionalList.size(), entries + 1);
+        const TVarEnOcean& added = *f.devices()[0]->UnidirectionalList.back()->VariableList.front();
+        QCOMPARE(added.Data, QStringLiteral("HUM"));
+        QCOMPARE(added.Position, 7);
     }
 
     void choosingALevelRefillsTheLevelsBelow()

@@ -113,6 +113,8 @@ struct DeviceControls
     ENOCEAN_CONTROL(QComboBox, CB_DevEnOcean_SecType);
     ENOCEAN_CONTROL(QLabel, L_DevEnOcean_Secure_Key);
     ENOCEAN_CONTROL(QLineEdit, E_DevEnOcean_Secure_Key);
+    ENOCEAN_CONTROL(QLabel, L_DevEnOcean_Secure_KeyCount);
+    ENOCEAN_CONTROL(QLabel, L_DevEnOcean_Secure_KeyHint);
     ENOCEAN_CONTROL(QLabel, L_DevEnOcean_Secure_RollCode);
     ENOCEAN_CONTROL(QLineEdit, E_DevEnOcean_Secure_RollCode);
     ENOCEAN_CONTROL(QLabel, L_DevEnOcean_Secure_RollCodeAlg);

@@ -203,6 +203,11 @@ constexpr BuiltInText Texts[] = {
     // Hint beside the key box when the key looks like hexadecimal digits cut to fit the box.
     {1091, u"Warning! This looks like a hexadecimal key. The key is typed as 16 characters, one byte each; "
            u"a key of 32 hexadecimal digits does not fit and is cut to its first 16 characters."},
+    // OK with "Secure with Manual Setting" and a rolling code the image could not take.
+    {1090, u"Error!! The Rolling Code must be a whole number: decimal digits, or hexadecimal digits after 0x"},
+    // Hint beside the key box when the key looks like hexadecimal digits cut to fit the box.
+    {1091, u"Warning! This looks like a hexadecimal key. The key is typed as 16 characters, one byte each; "
+           u"a key of 32 hexadecimal digits does not fit and is cut to its first 16 characters."},
 
     // EnOcean variable dialog. The title text repeats the caption of its mode; the hints of the
     // variable group (1119, 1121, 1123, 1125) are deliberately blank.

@@ -1,8 +1,8 @@
 #include "gui/enocean/TFEnOcean_Device.h"
 
 #include "app/AppValues.h"
-#include "common/IntConv.h"
 #include "enocean/TDevice_EnOcean.h"
+#include "enocean/UEnOcean_Device_Check.h"
 #include "gui/widgets/Look.h"
 #include "gui/widgets/Prompt.h"
 
@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
+#include <QStyle>
+#include <QToolTip>
 
 namespace tessel::gui {
 
@@ -20,10 +22,15 @@ constexpr int InputLeft = 160;
 constexpr int InputWidth = 201;
 constexpr int EditHeight = 21;
 constexpr int ComboHeight = 22;
-constexpr int SecretLength = 16;
-// The ID may be 4294967296 itself, one more than 32 bits hold, as the error text says.
-constexpr qint64 HighestId = 4294967296LL;
-constexpr int TextIdRange = 1026;
+constexpr int SecretLength = device_check::SecretLength;
+// The key's character count sits right-aligned in the free room between the key's label and its box,
+// the hint's picture in the narrow margin right of the box.
+constexpr int KeyCountWidth = 36;
+constexpr int KeyCountGap = 4;
+constexpr int KeyHintGap = 1;
+constexpr int KeyHintSize = 16;
+const QColor KeyCountGrey(128, 128, 128);
+const QColor WarningColour(192, 64, 0);
 
 QLabel* makeLabel(const QString& name, QWidget* parent, int top)
 {
@@ -89,6 +96,17 @@ void TFEnOcean_Device::FormCreate()
     L_DevEnOcean_Secure_Key = makeLabel(QStringLiteral("L_DevEnOcean_Secure_Key"), this, 144);
     E_DevEnOcean_Secure_Key = makeEdit(QStringLiteral("E_DevEnOcean_Secure_Key"), this, 144);
     E_DevEnOcean_Secure_Key->setMaxLength(SecretLength);
+    L_DevEnOcean_Secure_KeyCount = new QLabel(this);
+    L_DevEnOcean_Secure_KeyCount->setObjectName(QStringLiteral("L_DevEnOcean_Secure_KeyCount"));
+    L_DevEnOcean_Secure_KeyCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    L_DevEnOcean_Secure_KeyCount->setGeometry(InputLeft - KeyCountGap - KeyCountWidth, 144, KeyCountWidth, EditHeight);
+    L_DevEnOcean_Secure_KeyHint = new QLabel(this);
+    L_DevEnOcean_Secure_KeyHint->setObjectName(QStringLiteral("L_DevEnOcean_Secure_KeyHint"));
+    L_DevEnOcean_Secure_KeyHint->setPixmap(
+        style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(KeyHintSize, KeyHintSize));
+    L_DevEnOcean_Secure_KeyHint->setGeometry(InputLeft + InputWidth + KeyHintGap, 144 + (EditHeight - KeyHintSize) / 2,
+                                             KeyHintSize, KeyHintSize);
+    L_DevEnOcean_Secure_KeyHint->hide();
     L_DevEnOcean_Secure_RollCode = makeLabel(QStringLiteral("L_DevEnOcean_Secure_RollCode"), this, 176);
     E_DevEnOcean_Secure_RollCode = makeEdit(QStringLiteral("E_DevEnOcean_Secure_RollCode"), this, 176);
     E_DevEnOcean_Secure_RollCode->setMaxLength(SecretLength);
@@ -124,15 +142,41 @@ void TFEnOcean_Device::FormCreate()
     for (FlatButton* b : {Btn_OK, Btn_Cancel}) {
         b->setFixedSize(110, 28);
         b->setAutoDefault(false);
-        b->setDefault(false);
     }
+    // Enter confirms from any input; the flat buttons' own frame stays, so OK looks as before.
+    Btn_OK->setDefault(true);
 
     connect(Btn_OK, &QPushButton::clicked, this, &TFEnOcean_Device::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(CB_DevEnOcean_SecType, &QComboBox::currentIndexChanged, this, &TFEnOcean_Device::Change_Form_Size);
+    connect(E_DevEnOcean_Secure_Key, &QLineEdit::textChanged, this, &TFEnOcean_Device::showKeyCount);
+    // Only typing pops the hint up at once; a key loaded from the file shows it on hovering.
+    connect(E_DevEnOcean_Secure_Key, &QLineEdit::textEdited, this, [this] {
+        if (!L_DevEnOcean_Secure_KeyHint->isHidden())
+            QToolTip::showText(E_DevEnOcean_Secure_Key->mapToGlobal(QPoint(0, EditHeight)),
+                               E_DevEnOcean_Secure_Key->toolTip(), E_DevEnOcean_Secure_Key);
+    });
 
     Set_Lang();
     Change_Form_Size();
+}
+
+void TFEnOcean_Device::showKeyCount()
+{
+    const QString key = E_DevEnOcean_Secure_Key->text();
+    const bool looksHex = looksLikeHexKey(key);
+    L_DevEnOcean_Secure_KeyCount->setText(QStringLiteral("%1/%2").arg(key.size()).arg(SecretLength));
+    QPalette palette = L_DevEnOcean_Secure_KeyCount->palette();
+    palette.setColor(QPalette::WindowText, looksHex ? WarningColour : KeyCountGrey);
+    L_DevEnOcean_Secure_KeyCount->setPalette(palette);
+    L_DevEnOcean_Secure_KeyHint->setVisible(looksHex && !E_DevEnOcean_Secure_Key->isHidden());
+    // The warning stands in the tooltips of the box and of its picture, in the warning colour.
+    const QString hint =
+        looksHex ? QStringLiteral("<span style=\"color:%1\">%2</span>")
+                       .arg(WarningColour.name(), m_values.lang[device_check::TextKeyLooksHex].toHtmlEscaped())
+                 : m_values.lang[1013];
+    E_DevEnOcean_Secure_Key->setToolTip(hint);
+    L_DevEnOcean_Secure_KeyHint->setToolTip(looksHex ? hint : QString());
 }
 
 void TFEnOcean_Device::Set_Lang()
@@ -162,6 +206,7 @@ void TFEnOcean_Device::Set_Lang()
         input->setToolTip(lang[text + 1]);
         text += 2;
     }
+    showKeyCount();
 }
 
 void TFEnOcean_Device::Change_Form_Size()
@@ -194,6 +239,8 @@ void TFEnOcean_Device::Change_Form_Size()
         m_secureLabels[i]->setVisible(i < shown);
         m_secureInputs[i]->setVisible(i < shown);
     }
+    L_DevEnOcean_Secure_KeyCount->setVisible(shown > 0);
+    showKeyCount();
     setClientHeight(lastBottom + BottomRoom);
 }
 
@@ -205,12 +252,15 @@ void TFEnOcean_Device::setClientHeight(int height)
 
 bool TFEnOcean_Device::Check_Data_Device()
 {
-    const qint64 id = strToInt64Def(E_DevEnOcean_ID->text(), -1);
-    if (id < 0 || id > HighestId) {
-        showError(this, m_values.lang[TextIdRange]);
-        return false;
-    }
-    return true;
+    const DeviceDialogResult result = checkDeviceDialog(E_DevEnOcean_ID->text(), CB_DevEnOcean_SecType->currentIndex(),
+                                                        E_DevEnOcean_Secure_RollCode->text());
+    if (result.ok())
+        return true;
+    showError(this, m_values.lang[result.textIndex()]);
+    // The rolling code's box takes the focus, so that the user can mend it at once.
+    if (result.check == DeviceDialogCheck::RollingCode)
+        E_DevEnOcean_Secure_RollCode->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 void TFEnOcean_Device::prepareAdd()

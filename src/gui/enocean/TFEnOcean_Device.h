@@ -40,7 +40,8 @@ public:
     void Set_Lang() override;
     // Caption, title text, the security rows the chosen level uses, and the height.
     void Change_Form_Size();
-    // False (after the error box) when the ID is not a number from 0 to 4294967296.
+    // False (after the error box) when the ID is no 32-bit device ID, or when "Secure with Manual
+    // Setting" is chosen and the rolling code is no number: what the image compiler would refuse.
     bool Check_Data_Device();
 
     // Add: an empty ID and the first security type; the other inputs keep the previous use's values.
@@ -62,6 +63,8 @@ private:
     void FormShow();
     void Btn_OKClick();
     void setClientHeight(int height);
+    // The key's character count, and the warning when the key looks like hexadecimal digits.
+    void showKeyCount();
 
     AppValues& m_values;
 
@@ -73,6 +76,8 @@ private:
     QComboBox* CB_DevEnOcean_SecType = nullptr;
     QLabel* L_DevEnOcean_Secure_Key = nullptr;
     QLineEdit* E_DevEnOcean_Secure_Key = nullptr;
+    QLabel* L_DevEnOcean_Secure_KeyCount = nullptr;
+    QLabel* L_DevEnOcean_Secure_KeyHint = nullptr;
     QLabel* L_DevEnOcean_Secure_RollCode = nullptr;
     QLineEdit* E_DevEnOcean_Secure_RollCode = nullptr;
     QLabel* L_DevEnOcean_Secure_RollCodeAlg = nullptr;

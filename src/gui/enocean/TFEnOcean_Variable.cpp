@@ -115,8 +115,9 @@ void TFEnOcean_Variable::FormCreate()
     for (FlatButton* b : {Btn_OK, Btn_Cancel}) {
         b->setFixedSize(110, 28);
         b->setAutoDefault(false);
-        b->setDefault(false);
     }
+    // Enter confirms from any input; the flat buttons' own frame stays, so OK looks as before.
+    Btn_OK->setDefault(true);
 
     connect(Btn_OK, &QPushButton::clicked, this, &TFEnOcean_Variable::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
