@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include <tuple>
 
 namespace tessel {
@@ -397,6 +399,45 @@ TEST_F(ModelEditTest, ChangingAProfileDropsItsVariablesAndKeepsItsPlace)
     EXPECT_EQ(entries[1]->RorgNum, 0xF6);
     EXPECT_TRUE(model.changeProfile(0, 1, {0x20, 0x30, 0x40}).ok());
     EXPECT_EQ(model.DevList[0]->UnidirectionalList[1]->RorgNum, 0x20);
+}
+
+// The access window asks before it drops changes; what counts is the content, not whether any edit
+// ran, so an edit undone by hand is no change.
+TEST_F(ModelEditTest, UnsavedChangesAreJudgedByContentSinceTheLastReadingOrSave)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("EnOcean.xml"));
+    EXPECT_FALSE(TEnOcean_Model().hasUnsavedChanges());
+    ASSERT_EQ(model.Save_Configuration(path), QString());
+    EXPECT_FALSE(model.hasUnsavedChanges());
+
+    TEnOcean_Model read;
+    ASSERT_TRUE(read.Load_Configuration(path).complete());
+    EXPECT_FALSE(read.hasUnsavedChanges());
+    const int added = read.addDevice(TDevice_EnOcean());
+    EXPECT_TRUE(read.hasUnsavedChanges());
+    ASSERT_TRUE(read.removeDevice(added).ok());
+    EXPECT_FALSE(read.hasUnsavedChanges());
+
+    // Every level of the model counts: a device's value, a profile, a variable's value.
+    read.device(1)->Key = QStringLiteral("k");
+    EXPECT_TRUE(read.hasUnsavedChanges());
+    read.device(1)->Key.clear();
+    ASSERT_TRUE(read.changeProfile(0, 1, {0xF6, 2, 2}).ok());
+    EXPECT_TRUE(read.hasUnsavedChanges());
+    ASSERT_TRUE(read.changeProfile(0, 1, {0xF6, 2, 1}).ok());
+    EXPECT_FALSE(read.hasUnsavedChanges());
+    TVarEnOcean moved = *read.device(0)->UnidirectionalList[0]->VariableList[0];
+    moved.Position = 9;
+    ASSERT_TRUE(read.changeVariable(0, 0, 0, moved).ok());
+    EXPECT_TRUE(read.hasUnsavedChanges());
+
+    // A save makes the saved state the one to compare to; a failed one does not.
+    ASSERT_EQ(read.Save_Configuration(path), QString());
+    EXPECT_FALSE(read.hasUnsavedChanges());
+    read.addDevice(TDevice_EnOcean());
+    EXPECT_NE(read.Save_Configuration(dir.filePath(QStringLiteral("missing/EnOcean.xml"))), QString());
+    EXPECT_TRUE(read.hasUnsavedChanges());
 }
 
 TEST(ModelEditResult, NamesTheTextOfEachRefusal)

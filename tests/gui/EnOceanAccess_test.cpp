@@ -263,6 +263,7 @@ private Q_SLOTS:
         QTest::mouseClick(ui.Btn_Remove_Device, Qt::LeftButton);
         QCOMPARE(deviceIds(w), QStringList({"1234", "77", "99"}));
 
+        prompts.queue(Answer::Yes);
         QTest::mouseClick(ui.Btn_Cancel, Qt::LeftButton);
         QVERIFY(!w.isVisible());
         QCOMPARE(w.result(), int(QDialog::Rejected));
@@ -272,6 +273,109 @@ private Q_SLOTS:
         QCOMPARE(deviceIds(w), QStringList({"0x0180A5F2", "1234", "77"}));
         QCOMPARE(w.selectedDevice(), -1);
         QCOMPARE(ui.TW_UniSmart_EEP->topLevelItemCount(), 0);
+    }
+
+    // Escape, Cancel and the close box leave alike: at once when the devices are as read, after a
+    // question when they differ; No stays with the changes, Yes drops them and writes nothing.
+    void leavingWithChangesAsksFirst_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::newRow("Escape") << 0;
+        QTest::newRow("Cancel") << 1;
+        QTest::newRow("close box") << 2;
+    }
+
+    void leavingWithChangesAsksFirst()
+    {
+        QFETCH(int, way);
+        const QByteArray file = fixture("plant.xml");
+        AccessFixture f(file);
+        RecordingPrompter prompts;
+        TFEnOcean_SetAccess2& w = f.w();
+        const AccessControls ui{w};
+        const auto leave = [&] {
+            switch (way) {
+            case 0:
+                QTest::keyClick(w.focusWidget() ? w.focusWidget() : &w, Qt::Key_Escape);
+                break;
+            case 1:
+                QTest::mouseClick(ui.Btn_Cancel, Qt::LeftButton);
+                break;
+            default:
+                w.close();
+                break;
+            }
+        };
+        const auto addDevice = [&](const QString& id) {
+            auto ran = whenModal(f.deviceDialog, [&] {
+                QTest::keyClicks(DeviceControls{*f.deviceDialog}.E_DevEnOcean_ID, id);
+                QTest::mouseClick(DeviceControls{*f.deviceDialog}.Btn_OK, Qt::LeftButton);
+            });
+            QTest::mouseClick(ui.Btn_Add_Device, Qt::LeftButton);
+            QVERIFY(*ran);
+        };
+
+        QVERIFY(f.open());
+        leave();
+        QVERIFY(!w.isVisible());
+        QVERIFY(prompts.entries().empty());
+
+        // Added and removed again, or a modify that keeps every value: the devices are as read.
+        QVERIFY(f.open());
+        addDevice(QStringLiteral("99"));
+        clickDevice(w, 3);
+        prompts.queue(Answer::Yes);
+        QTest::mouseClick(ui.Btn_Remove_Device, Qt::LeftButton);
+        clickDevice(w, 0);
+        auto ran = whenModal(f.deviceDialog,
+                             [&] { QTest::mouseClick(DeviceControls{*f.deviceDialog}.Btn_OK, Qt::LeftButton); });
+        QTest::mouseClick(ui.Btn_Modify_Device, Qt::LeftButton);
+        QVERIFY(*ran);
+        prompts.clear();
+        leave();
+        QVERIFY(!w.isVisible());
+        QVERIFY(prompts.entries().empty());
+
+        QVERIFY(f.open());
+        addDevice(QStringLiteral("99"));
+        prompts.clear();
+        leave(); // the recording prompter answers No
+        QVERIFY(w.isVisible());
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral(
+                                      "The EnOcean Network has been changed. Do you want to exit without saving?")});
+        QCOMPARE(prompts.entries().front().kind, QStringLiteral("yesno"));
+        QCOMPARE(deviceIds(w), QStringList({"0x0180A5F2", "1234", "77", "99"}));
+        prompts.queue(Answer::Yes);
+        leave();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(w.result(), int(QDialog::Rejected));
+        QCOMPARE(prompts.texts().size(), 2);
+        QCOMPARE(readFile(f.path()), file);
+
+        // After OK has saved, the saved state is what counts.
+        QVERIFY(f.open());
+        addDevice(QStringLiteral("98"));
+        QTest::mouseClick(ui.Btn_OK, Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+        prompts.clear();
+        QVERIFY(f.open());
+        leave();
+        QVERIFY(!w.isVisible());
+        QVERIFY(prompts.entries().empty());
+    }
+
+    // A file read only in part is the state to compare to: leaving unchanged asks nothing more.
+    void aFileReadInPartCountsAsUnchanged()
+    {
+        AccessFixture f(fixture("cut_short.xml"));
+        RecordingPrompter prompts;
+        QVERIFY(f.open());
+        TFEnOcean_SetAccess2& w = f.w();
+        QTRY_COMPARE(prompts.entries().size(), size_t(1));
+        QTest::mouseClick(AccessControls{w}.Btn_Cancel, Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(prompts.entries().size(), size_t(1));
+        QCOMPARE(prompts.entries().front().kind, QStringLiteral("warning"));
     }
 
     void treeAndGridShowTheSelectedProfileAndVariable()

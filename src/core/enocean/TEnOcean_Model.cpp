@@ -203,6 +203,18 @@ void TEnOcean_Model::Cancel_Devices_List()
 
 EnOceanLoadReport TEnOcean_Model::Load_Configuration(const QString& path)
 {
+    const EnOceanLoadReport report = readConfiguration(path);
+    m_lastFileState = enOceanDocument(DevList);
+    return report;
+}
+
+bool TEnOcean_Model::hasUnsavedChanges() const
+{
+    return enOceanDocument(DevList) != m_lastFileState;
+}
+
+EnOceanLoadReport TEnOcean_Model::readConfiguration(const QString& path)
+{
     m_incompletePath.clear();
     EnOceanLoadReport report;
     report.path = path;
@@ -259,6 +271,7 @@ QString TEnOcean_Model::Save_Configuration(const QString& path)
     const QString error = writeFileAtomically(path, document);
     if (!error.isEmpty())
         return error;
+    m_lastFileState = document;
     if (backupDue)
         m_incompletePath.clear();
     return {};

@@ -85,13 +85,21 @@ public:
     // there already.
     ModelEdit changeProfile(int device, int entry, const ProfileNumbers& profile);
 
+    // Whether the devices differ from what the last reading or successful save left, by content: an
+    // edit undone by hand is no change, and a reading that stopped early is the state to compare to.
+    bool hasUnsavedChanges() const;
+
     // Where the previous file goes on the next save, empty when no backup is due.
     QString pendingBackupPath() const;
 
     static QString backupPathFor(const QString& path) { return path + QStringLiteral(".bak"); }
 
 private:
+    EnOceanLoadReport readConfiguration(const QString& path);
+
     QString m_incompletePath; // the file last read incompletely, until a save replaces it
+    // The devices in their file form as the last reading or save left them; a new model is empty.
+    QByteArray m_lastFileState = enOceanDocument(TDeviceList());
 };
 
 } // namespace tessel

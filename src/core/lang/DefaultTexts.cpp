@@ -274,6 +274,8 @@ constexpr BuiltInText Texts[] = {
     {1241, u"Warning! %1 OK saves only the devices shown; the previous file is kept as %2."},
     // Asked when the window is left without OK while the devices differ from what was read.
     {1290, u"The EnOcean Network has been changed. Do you want to exit without saving?"},
+    // Asked when the window is left without OK while the devices differ from what was read.
+    {1290, u"The EnOcean Network has been changed. Do you want to exit without saving?"},
 };
 
 // A duplicated or misplaced index would silently overwrite or drop a text; catch it at compile time.

@@ -35,6 +35,7 @@ const QColor LabelGreen(192, 220, 192);
 
 constexpr int TextSaveFailed = 1240;
 constexpr int TextReadInPart = 1241;
+constexpr int TextLeaveUnsaved = 1290;
 
 // Rows of the grid that hold values; 0 and 4 are the merged headers.
 constexpr int GridRowHeight = 20;
@@ -624,6 +625,14 @@ void TFEnOcean_SetAccess2::Modify_Uni_EnOcean_Variable()
         return;
     showRefusal(m_model.changeVariable(deviceIndex, Ind_EEP, Ind_Var, dialog.chosenVariable()));
     refreshDevice(deviceIndex);
+}
+
+void TFEnOcean_SetAccess2::reject()
+{
+    // Adding a device and removing it again is no change: the model compares by content.
+    if (isVisible() && m_model.hasUnsavedChanges() && !askYesNo(this, m_values.lang[TextLeaveUnsaved]))
+        return;
+    QDialog::reject();
 }
 
 void TFEnOcean_SetAccess2::Btn_OKClick()

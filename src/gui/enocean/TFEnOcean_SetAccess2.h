@@ -84,6 +84,9 @@ public:
     int Ind_EEP = -1;
     int Ind_Var = -1;
 
+    // Escape, Cancel and the close box all end here: with unsaved changes the user is asked first.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
