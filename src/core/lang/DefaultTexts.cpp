@@ -203,11 +203,6 @@ constexpr BuiltInText Texts[] = {
     // Hint beside the key box when the key looks like hexadecimal digits cut to fit the box.
     {1091, u"Warning! This looks like a hexadecimal key. The key is typed as 16 characters, one byte each; "
            u"a key of 32 hexadecimal digits does not fit and is cut to its first 16 characters."},
-    // OK with "Secure with Manual Setting" and a rolling code the image could not take.
-    {1090, u"Error!! The Rolling Code must be a whole number: decimal digits, or hexadecimal digits after 0x"},
-    // Hint beside the key box when the key looks like hexadecimal digits cut to fit the box.
-    {1091, u"Warning! This looks like a hexadecimal key. The key is typed as 16 characters, one byte each; "
-           u"a key of 32 hexadecimal digits does not fit and is cut to its first 16 characters."},
 
     // EnOcean variable dialog. The title text repeats the caption of its mode; the hints of the
     // variable group (1119, 1121, 1123, 1125) are deliberately blank.
@@ -272,8 +267,6 @@ constexpr BuiltInText Texts[] = {
     // (%1 what was read and where it stopped, %2 the file that keeps the previous content).
     {1240, u"Error!! The EnOcean Network could not be saved in %1: %2"},
     {1241, u"Warning! %1 OK saves only the devices shown; the previous file is kept as %2."},
-    // Asked when the window is left without OK while the devices differ from what was read.
-    {1290, u"The EnOcean Network has been changed. Do you want to exit without saving?"},
     // Asked when the window is left without OK while the devices differ from what was read.
     {1290, u"The EnOcean Network has been changed. Do you want to exit without saving?"},
 };
