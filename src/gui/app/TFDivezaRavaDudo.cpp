@@ -9,6 +9,7 @@
 #include "gui/enocean/TFEnOcean_Device.h"
 #include "gui/enocean/TFEnOcean_SetAccess2.h"
 #include "gui/enocean/TFEnOcean_Variable.h"
+#include "gui/lang/QtTranslations.h"
 #include "gui/lang/TFAbout.h"
 #include "gui/lang/TFSoftOptions.h"
 #include "gui/lang/VersionClient.h"
@@ -83,6 +84,8 @@ void TFDivezaRavaDudo::FormCreate(const QString& programFolder)
     L_SW_Desc->setText(QString::fromLatin1(AppValues::SwDescription));
 
     Load_Lang(m_values.lang, m_values);
+    // The standard buttons of the message boxes speak the same language as the windows.
+    followLanguageInQt(m_values.language);
     m_values.validateRememberedConfiguration();
     Set_Lang();
     m_values.Set_Files();

@@ -3,6 +3,7 @@
 #include "app/AppValues.h"
 #include "app/MakerLinks.h"
 #include "common/FileAttributes.h"
+#include "gui/lang/QtTranslations.h"
 #include "gui/lang/VersionClient.h"
 #include "gui/widgets/Look.h"
 #include "gui/widgets/Prompt.h"
@@ -301,6 +302,8 @@ void TFSoftOptions::LangClick(int slot)
     const QString remembered = m_values.language;
     m_values.language = name;
     Load_Lang(m_values.lang, m_values);
+    // Qt's own texts follow the table, which names English when the file has gone meanwhile.
+    followLanguageInQt(m_values.language);
     m_values.language = remembered;
 
     if (m_changeLanguage)
