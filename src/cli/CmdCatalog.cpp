@@ -36,6 +36,34 @@ Counts countTree(const TCatalog_EnOcean& catalog)
     return n;
 }
 
+// A bound as the catalog writes it; "number" only when the text reads as one.
+QJsonObject boundJson(const CatalogBound& bound)
+{
+    QJsonObject json{{QStringLiteral("text"), bound.text}};
+    if (bound.number)
+        json.insert(QStringLiteral("number"), *bound.number);
+    return json;
+}
+
+// null when the catalog gives no such span for the field.
+QJsonValue spanJson(const CatalogSpan& span)
+{
+    if (!span.present())
+        return QJsonValue::Null;
+    return QJsonObject{{QStringLiteral("min"), boundJson(span.min)}, {QStringLiteral("max"), boundJson(span.max)}};
+}
+
+QJsonArray enumJson(const std::vector<TEnumItem>& items)
+{
+    QJsonArray array;
+    for (const TEnumItem& item : items) {
+        array.append(QJsonObject{{QStringLiteral("min"), boundJson(item.min)},
+                                 {QStringLiteral("max"), boundJson(item.max)},
+                                 {QStringLiteral("description"), item.description}});
+    }
+    return array;
+}
+
 QJsonObject fieldJson(const TDataField& field, const QString& display)
 {
     return QJsonObject{{QStringLiteral("data"), field.Data},
@@ -44,7 +72,11 @@ QJsonObject fieldJson(const TDataField& field, const QString& display)
                        {QStringLiteral("info"), field.Info},
                        {QStringLiteral("bitoffs"), field.BitOffs},
                        {QStringLiteral("bitsize"), field.BitSize},
-                       {QStringLiteral("display"), display}};
+                       {QStringLiteral("display"), display},
+                       {QStringLiteral("unit"), field.Unit},
+                       {QStringLiteral("range"), spanJson(field.Range)},
+                       {QStringLiteral("scale"), spanJson(field.Scale)},
+                       {QStringLiteral("enum"), enumJson(field.Enum)}};
 }
 
 QJsonObject caseJson(const TCase& c, const QString& display)

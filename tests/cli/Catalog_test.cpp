@@ -65,21 +65,54 @@ TEST(CliCatalog, JsonHoldsTheWholeTree)
     const QJsonObject type = func.value(QStringLiteral("types")).toArray().at(0).toObject();
     EXPECT_EQ(type.value(QStringLiteral("number")), QJsonValue(1));
     const QJsonObject status = type.value(QStringLiteral("cases")).toArray().at(1).toObject();
-    EXPECT_EQ(
-        status,
-        (QJsonObject{{QStringLiteral("title"), QStringLiteral("Status")},
-                     {QStringLiteral("display"), QStringLiteral("2 -> Status")},
-                     {QStringLiteral("case_id_size"), 0},
-                     {QStringLiteral("case_id_offset"), 0},
-                     {QStringLiteral("case_id"), 0x20},
-                     {QStringLiteral("datafields"),
-                      QJsonArray{QJsonObject{{QStringLiteral("data"), QStringLiteral("Energy bow")},
-                                             {QStringLiteral("shortcut"), QString()},
-                                             {QStringLiteral("description"), QString()},
-                                             {QStringLiteral("info"), QString()},
-                                             {QStringLiteral("bitoffs"), 3},
-                                             {QStringLiteral("bitsize"), 1},
-                                             {QStringLiteral("display"), QStringLiteral("Energy bow : 3, 1")}}}}}));
+    EXPECT_EQ(status,
+              (QJsonObject{{QStringLiteral("title"), QStringLiteral("Status")},
+                           {QStringLiteral("display"), QStringLiteral("2 -> Status")},
+                           {QStringLiteral("case_id_size"), 0},
+                           {QStringLiteral("case_id_offset"), 0},
+                           {QStringLiteral("case_id"), 0x20},
+                           {QStringLiteral("datafields"),
+                            QJsonArray{QJsonObject{{QStringLiteral("data"), QStringLiteral("Energy bow")},
+                                                   {QStringLiteral("shortcut"), QString()},
+                                                   {QStringLiteral("description"), QString()},
+                                                   {QStringLiteral("info"), QString()},
+                                                   {QStringLiteral("bitoffs"), 3},
+                                                   {QStringLiteral("bitsize"), 1},
+                                                   {QStringLiteral("display"), QStringLiteral("Energy bow : 3, 1")},
+                                                   {QStringLiteral("unit"), QString()},
+                                                   {QStringLiteral("range"), QJsonValue::Null},
+                                                   {QStringLiteral("scale"), QJsonValue::Null},
+                                                   {QStringLiteral("enum"), QJsonArray()}}}}}));
+}
+
+// The meaning of the raw bits: bounds with their text and, when they read as one, their number.
+TEST(CliCatalog, JsonCarriesUnitRangeScaleAndNamedValues)
+{
+    const CliRun r = catalog(QStringLiteral(TESSEL_FIXTURES "/map/eep.xml"), true);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonObject root = QJsonDocument::fromJson(r.out).object();
+    const auto firstField = [&root](int rorg, int func) {
+        return root[QStringLiteral("rorgs")][rorg][QStringLiteral("funcs")][func][QStringLiteral("types")][0]
+                   [QStringLiteral("cases")][0][QStringLiteral("datafields")][0]
+                       .toObject();
+    };
+    const QJsonObject temperature = firstField(1, 0);
+    EXPECT_EQ(temperature[QStringLiteral("unit")].toString(), QStringLiteral("°C"));
+    EXPECT_EQ(temperature[QStringLiteral("range")].toObject(),
+              (QJsonObject{{QStringLiteral("min"), QJsonObject{{QStringLiteral("text"), QStringLiteral("255")},
+                                                               {QStringLiteral("number"), 255}}},
+                           {QStringLiteral("max"), QJsonObject{{QStringLiteral("text"), QStringLiteral("0")},
+                                                               {QStringLiteral("number"), 0}}}}));
+    EXPECT_EQ(temperature[QStringLiteral("scale")][QStringLiteral("max")][QStringLiteral("text")].toString(),
+              QStringLiteral("+40"));
+    const QJsonArray items = firstField(0, 0)[QStringLiteral("enum")].toArray();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[2].toObject(),
+              (QJsonObject{{QStringLiteral("min"),
+                            QJsonObject{{QStringLiteral("text"), QStringLiteral("2")}, {QStringLiteral("number"), 2}}},
+                           {QStringLiteral("max"),
+                            QJsonObject{{QStringLiteral("text"), QStringLiteral("7")}, {QStringLiteral("number"), 7}}},
+                           {QStringLiteral("description"), QStringLiteral("other, \"quoted\"")}}));
 }
 
 TEST(CliCatalog, UnreadableFilesFailButAFalseResultDoesNot)

@@ -82,7 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{1203, u"Cancel"}, TextCase{1209, u"Modify Enocean Device"}, TextCase{1214, u"RORG"},
         TextCase{1222, u"Are you sure to cancel the Device EnOcean?"},
         TextCase{1225, u"Do You really want to remove the selected variable?"}, TextCase{1227, u" "},
-        TextCase{1231, u"Error!! Insert or select one EnOcean Device"}, TextCase{1232, u" "}, TextCase{1300, u" "},
+        TextCase{1231, u"Error!! Insert or select one EnOcean Device"}, TextCase{1232, u" "},
+        // variable map
+        TextCase{1300, u"Variable map"}, TextCase{1320, u"ID"}, TextCase{1346, u"Page %1 of %2"}, TextCase{1347, u" "},
         TextCase{2099, u" "}));
 
 TEST(BuiltInTexts, HasExactlyTheTableSize)
@@ -93,7 +95,7 @@ TEST(BuiltInTexts, HasExactlyTheTableSize)
 TEST(BuiltInTexts, BlocksOfAbsentWindowsAreBlankThroughout)
 {
     const QStringList texts = builtInTexts();
-    for (const auto& [first, last] : {std::pair{800, 899}, std::pair{1300, 2099}})
+    for (const auto& [first, last] : {std::pair{800, 899}, std::pair{1347, 2099}})
         for (int i = first; i <= last; ++i)
             EXPECT_EQ(texts.at(i), Blank) << "entry " << i;
 }

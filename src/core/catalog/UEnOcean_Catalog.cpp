@@ -268,7 +268,14 @@ bool TDataField::Read_DataField_XML(const pugi::xml_node& DataField)
         return false;
     readLooseText(description, Description);
     readLooseText(info, Info);
-    return readNumber(bitoffs, BitOffs) && readNumber(bitsize, BitSize);
+    if (!readNumber(bitoffs, BitOffs) || !readNumber(bitsize, BitSize))
+        return false;
+    DataFieldFacts facts = readDataFieldFacts(DataField);
+    Unit = std::move(facts.unit);
+    Range = std::move(facts.range);
+    Scale = std::move(facts.scale);
+    Enum = std::move(facts.items);
+    return true;
 }
 
 bool TCase::Read_Case_XML(const pugi::xml_node& Case_, std::int32_t Rorg, std::int32_t /*Func*/, std::int32_t /*Type_*/)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalog/CatalogFacts.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +29,12 @@ public:
     QString Info;
     std::int32_t BitOffs = 0;
     std::int32_t BitSize = 0;
+    // What the raw bits mean, where the catalog says so; read beside the fields above and never a
+    // reason to leave the field out.
+    QString Unit;
+    CatalogSpan Range;
+    CatalogSpan Scale;
+    std::vector<TEnumItem> Enum;
 
     // False for a reserved field (left out by its case) or when an element read as text holds mark-up.
     bool Read_DataField_XML(const pugi::xml_node& DataField);

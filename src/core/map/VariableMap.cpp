@@ -1,0 +1,224 @@
+#include "map/VariableMap.h"
+
+#include "catalog/UEnOcean_Catalog.h"
+#include "common/IntConv.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+namespace tessel {
+namespace {
+
+constexpr std::int64_t MaxDeviceId = 4294967295LL;
+
+// The catalog's objects for one profile entry, found as the access window names them: every RORG
+// and FUNC of the numbers in turn, the first hit wins.
+struct ProfileInCatalog
+{
+    const TRorg* rorg = nullptr;
+    const TFunc* func = nullptr;
+    const TType* type = nullptr;
+};
+
+ProfileInCatalog findProfile(const TCatalog_EnOcean& catalog, int rorgNum, int funcNum, int typeNum)
+{
+    ProfileInCatalog found;
+    for (const auto& rorg : catalog.List_Rorg) {
+        if (rorg->Number != rorgNum)
+            continue;
+        if (!found.rorg)
+            found.rorg = rorg.get();
+        for (const auto& func : rorg->List_Func) {
+            if (func->Number != funcNum)
+                continue;
+            if (!found.func)
+                found.func = func.get();
+            for (const auto& type : func->List_Type) {
+                if (type->Number == typeNum) {
+                    found.type = type.get();
+                    return found;
+                }
+            }
+        }
+    }
+    return found;
+}
+
+const TDataField* findField(const TCase& c, const QString& data)
+{
+    for (const auto& field : c.List_DataField) {
+        if (field->Data == data)
+            return field.get();
+    }
+    return nullptr;
+}
+
+MapRow makeRow(const TDevice_EnOcean& device, const TRorFunTyp& entry, const TVarEnOcean& var,
+               const ProfileInCatalog& profile, const TCatalog_EnOcean& catalog)
+{
+    MapRow row;
+    row.idText = device.Id;
+    row.id = deviceIdNumber(device.Id);
+    row.secureType = device.Secure_Type;
+    row.rorg = entry.RorgNum;
+    row.func = entry.FuncNum;
+    row.type = entry.TypeNum;
+    row.rorgTitle = profile.rorg ? profile.rorg->Title : QString();
+    row.funcTitle = profile.func ? profile.func->Title : QString();
+    row.typeTitle = profile.type ? profile.type->Title : QString();
+    row.caseIndex = var.CaseIndex;
+    row.data = var.Data;
+    row.bitOffs = var.BitOffs;
+    row.bitSize = var.BitSize;
+    row.position = var.Position;
+    row.bitStart = var.BitStart;
+
+    // The image keeps a variable exactly when this look-up finds its case.
+    const TCase* c = catalog.Get_CaseObj(entry.RorgNum, entry.FuncNum, entry.TypeNum, var.CaseIndex);
+    row.leftOut = c == nullptr;
+    if (!profile.type) {
+        row.gap = CatalogGap::Profile;
+        return row;
+    }
+    if (!c) {
+        row.gap = CatalogGap::Case;
+        return row;
+    }
+    row.caseTitle = c->Title;
+    const TDataField* field = findField(*c, var.Data);
+    if (!field) {
+        row.gap = CatalogGap::Field;
+        return row;
+    }
+    row.shortcut = field->Shortcut;
+    row.description = field->Description;
+    row.unit = field->Unit;
+    row.range = field->Range;
+    row.scale = field->Scale;
+    row.items = field->Enum;
+    return row;
+}
+
+void checkIds(const TDeviceList& devices, const std::vector<int>& firstRow, std::vector<MapWarning>& warnings)
+{
+    // Each device is reported against the first device of its ID only: three of a kind make two
+    // warnings, not three.
+    std::map<std::uint32_t, int> seen;
+    for (std::size_t d = 0; d < devices.size(); ++d) {
+        const std::optional<std::uint32_t> id = deviceIdNumber(devices[d]->Id);
+        if (!id)
+            continue;
+        const auto [it, fresh] = seen.emplace(*id, static_cast<int>(d));
+        if (fresh)
+            continue;
+        MapWarning w;
+        w.kind = MapWarning::Kind::SameId;
+        w.device = it->second;
+        w.otherDevice = static_cast<int>(d);
+        w.row = firstRow[static_cast<std::size_t>(w.device)];
+        w.otherRow = firstRow[d];
+        warnings.push_back(w);
+    }
+}
+
+void checkPlaces(const std::vector<MapRow>& rows, std::vector<MapWarning>& warnings)
+{
+    std::vector<int> order(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        order[i] = static_cast<int>(i);
+    std::stable_sort(order.begin(), order.end(), [&rows](int a, int b) {
+        return rows[static_cast<std::size_t>(a)].firstBit() < rows[static_cast<std::size_t>(b)].firstBit();
+    });
+
+    std::vector<MapWarning> pairs;
+    const auto samePlace = [](const MapRow& a, const MapRow& b) {
+        return a.position == b.position && a.bitStart == b.bitStart;
+    };
+    const auto note = [&pairs](MapWarning::Kind kind, int a, int b) {
+        MapWarning w;
+        w.kind = kind;
+        w.row = std::min(a, b);
+        w.otherRow = std::max(a, b);
+        pairs.push_back(w);
+    };
+    // A sweep in bit order: only the variables still running at a start can share its bits, so a
+    // map of thousands of variables side by side costs one pass.
+    std::vector<int> running;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const int r = order[k];
+        const MapRow& row = rows[static_cast<std::size_t>(r)];
+        std::erase_if(running, [&](int a) {
+            const MapRow& other = rows[static_cast<std::size_t>(a)];
+            return other.endBit() <= row.firstBit() && !samePlace(other, row);
+        });
+        for (const int a : running) {
+            const MapRow& other = rows[static_cast<std::size_t>(a)];
+            if (samePlace(other, row))
+                note(MapWarning::Kind::SamePlace, a, r);
+            else if (other.endBit() > row.firstBit() && row.endBit() > row.firstBit())
+                note(MapWarning::Kind::Overlap, a, r);
+        }
+        running.push_back(r);
+    }
+    std::sort(pairs.begin(), pairs.end(), [](const MapWarning& a, const MapWarning& b) {
+        return std::tie(a.row, a.otherRow) < std::tie(b.row, b.otherRow);
+    });
+    warnings.insert(warnings.end(), pairs.begin(), pairs.end());
+}
+
+} // namespace
+
+std::optional<LinearScale> linearScale(const CatalogSpan& range, const CatalogSpan& scale)
+{
+    if (!range.numeric() || !scale.numeric())
+        return std::nullopt;
+    const double width = *range.max.number - *range.min.number;
+    if (width == 0)
+        return std::nullopt;
+    return LinearScale{*range.min.number, width, *scale.min.number, *scale.max.number - *scale.min.number};
+}
+
+std::optional<std::uint32_t> deviceIdNumber(const QString& idText)
+{
+    const std::optional<std::int64_t> id = parseInt64(idText);
+    if (!id || *id < 0 || *id > MaxDeviceId)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(*id);
+}
+
+VariableMap buildVariableMap(const TDeviceList& devices, const TCatalog_EnOcean& catalog)
+{
+    VariableMap map;
+    std::vector<int> firstRow(devices.size(), -1);
+    for (std::size_t d = 0; d < devices.size(); ++d) {
+        const TDevice_EnOcean& device = *devices[d];
+        map.deviceIds.push_back(device.Id);
+        for (std::size_t e = 0; e < device.UnidirectionalList.size(); ++e) {
+            const TRorFunTyp& entry = *device.UnidirectionalList[e];
+            const ProfileInCatalog profile = findProfile(catalog, entry.RorgNum, entry.FuncNum, entry.TypeNum);
+            for (std::size_t v = 0; v < entry.VariableList.size(); ++v) {
+                MapRow row = makeRow(device, entry, *entry.VariableList[v], profile, catalog);
+                row.device = static_cast<int>(d);
+                row.entry = static_cast<int>(e);
+                row.variable = static_cast<int>(v);
+                if (firstRow[d] < 0)
+                    firstRow[d] = static_cast<int>(map.rows.size());
+                map.rows.push_back(std::move(row));
+            }
+        }
+    }
+
+    checkIds(devices, firstRow, map.warnings);
+    for (std::size_t r = 0; r < map.rows.size(); ++r) {
+        const MapRow& row = map.rows[r];
+        if (row.leftOut)
+            map.warnings.push_back({MapWarning::Kind::LeftOut, static_cast<int>(r), -1, row.device, -1});
+        if (row.position < 0)
+            map.warnings.push_back({MapWarning::Kind::NegativePosition, static_cast<int>(r), -1, row.device, -1});
+    }
+    checkPlaces(map.rows, map.warnings);
+    return map;
+}
+
+} // namespace tessel

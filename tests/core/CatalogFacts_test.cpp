@@ -1,0 +1,165 @@
+// What the catalog keeps beside the Parts' fields: unit, raw range, scale and named values, on a
+// small catalog with the real catalogs' quirks, on the bundled catalog and on the public ones.
+#include "QtPrinters.h"
+
+#include "catalog/UEnOcean_Catalog.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace tessel;
+
+namespace {
+
+const TDataField* field(const TCatalog_EnOcean& catalog, int rorg, int func, int type, const char* data)
+{
+    const TCase* c = catalog.Get_CaseObj(rorg, func, type, 0);
+    if (!c)
+        return nullptr;
+    for (const auto& f : c->List_DataField) {
+        if (f->Data == QLatin1String(data))
+            return f.get();
+    }
+    return nullptr;
+}
+
+struct FieldCounts
+{
+    int fields = 0, units = 0, numericRanges = 0, numericScales = 0, enums = 0, items = 0;
+};
+
+FieldCounts count(const TCatalog_EnOcean& catalog)
+{
+    FieldCounts n;
+    for (const auto& r : catalog.List_Rorg)
+        for (const auto& f : r->List_Func)
+            for (const auto& t : f->List_Type)
+                for (const auto& c : t->List_Case)
+                    for (const auto& d : c->List_DataField) {
+                        ++n.fields;
+                        n.units += d->Unit.isEmpty() ? 0 : 1;
+                        n.numericRanges += d->Range.numeric() ? 1 : 0;
+                        n.numericScales += d->Scale.numeric() ? 1 : 0;
+                        n.enums += d->Enum.empty() ? 0 : 1;
+                        n.items += static_cast<int>(d->Enum.size());
+                    }
+    return n;
+}
+
+} // namespace
+
+TEST(CatalogFacts, BoundsReadAsNumbersOnlyWhenTheyAreOne)
+{
+    const struct
+    {
+        const char* text;
+        std::optional<double> number;
+    } cases[] = {
+        {"0", 0.0},
+        {"+40", 40.0},
+        {"-40", -40.0},
+        {"255", 255.0},
+        {"0xFFF", 4095.0},
+        {"$FF", 255.0},
+        {"5.0", 5.0},
+        {"+41.2", 41.2},
+        {"-0.5", -0.5},
+        {"  12 ", 12.0},
+        {"4294967295", 4294967295.0},
+        {"DIV", std::nullopt},
+        {"4095 (409,5)", std::nullopt},
+        {"100 or 255", std::nullopt},
+        {"1.", std::nullopt},
+        {".5", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"", std::nullopt},
+        {"+", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(catalogNumber(QString::fromUtf8(c.text)), c.number) << c.text;
+}
+
+TEST(CatalogFacts, FieldsKeepUnitRangeScaleAndNamedValues)
+{
+    TCatalog_EnOcean catalog;
+    ASSERT_TRUE(catalog.Read_Cat_EnOcean_XML(QStringLiteral(TESSEL_FIXTURES "/map/eep.xml")));
+
+    const TDataField* temperature = field(catalog, 0xA5, 0x02, 0x05, "Temperature");
+    ASSERT_NE(temperature, nullptr);
+    EXPECT_EQ(temperature->Unit, QStringLiteral("°C"));
+    EXPECT_EQ(temperature->Range.min.text, QStringLiteral("255"));
+    EXPECT_EQ(temperature->Range.max.number, 0.0);
+    EXPECT_EQ(temperature->Scale.max.text, QStringLiteral("+40"));
+    EXPECT_EQ(temperature->Scale.max.number, 40.0);
+    EXPECT_TRUE(temperature->Enum.empty());
+    // The Parts' fields are read as before.
+    EXPECT_EQ(temperature->Description, QStringLiteral("Temperature (linear)"));
+    EXPECT_EQ(temperature->displayText(), QStringLiteral("Temperature : 16, 8"));
+
+    // Bounds that are no numbers keep their words; a unit of blanks is no unit.
+    const TDataField* divided = field(catalog, 0xA5, 0x04, 0x01, "Divided");
+    ASSERT_NE(divided, nullptr);
+    EXPECT_EQ(divided->Range.max.number, 15.0);
+    EXPECT_EQ(divided->Scale.min.text, QStringLiteral("DIV"));
+    EXPECT_FALSE(divided->Scale.min.number);
+    EXPECT_EQ(divided->Scale.max.text, QStringLiteral("4095 (409,5)"));
+    EXPECT_FALSE(divided->Scale.numeric());
+    EXPECT_TRUE(divided->Unit.isEmpty());
+
+    // Named values: single values and a range, mark-up read as words.
+    const TDataField* rocker = field(catalog, 0xF6, 0x02, 0x01, "Rocker 1st action");
+    ASSERT_NE(rocker, nullptr);
+    ASSERT_EQ(rocker->Enum.size(), 3u);
+    EXPECT_FALSE(rocker->Enum[0].isRange());
+    EXPECT_EQ(rocker->Enum[0].min.text, QStringLiteral("0"));
+    EXPECT_EQ(rocker->Enum[0].description, QStringLiteral("A on"));
+    EXPECT_EQ(rocker->Enum[1].description, QStringLiteral("A off"));
+    EXPECT_TRUE(rocker->Enum[2].isRange());
+    EXPECT_EQ(rocker->Enum[2].min.number, 2.0);
+    EXPECT_EQ(rocker->Enum[2].max.number, 7.0);
+    EXPECT_FALSE(rocker->Range.present());
+}
+
+TEST(CatalogFacts, BundledCatalogCarriesTheFactsOfItsProfiles)
+{
+    TCatalog_EnOcean catalog;
+    ASSERT_TRUE(catalog.Read_Cat_EnOcean_XML(QStringLiteral(TESSEL_DATA_DIR "/CAT_EnOcean/eep.xml")));
+    const FieldCounts n = count(catalog);
+    EXPECT_GT(n.units, 100);
+    EXPECT_GT(n.numericScales, 100);
+    EXPECT_GT(n.enums, 200);
+
+    // A5-02-05: 255 is 0 °C, 0 is +40 °C.
+    const TDataField* t = field(catalog, 0xA5, 0x02, 0x05, "Temperature");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Unit, QStringLiteral("°C"));
+    EXPECT_EQ(t->Range.min.number, 255.0);
+    EXPECT_EQ(t->Range.max.number, 0.0);
+    EXPECT_EQ(t->Scale.min.number, 0.0);
+    EXPECT_EQ(t->Scale.max.number, 40.0);
+}
+
+TEST(CatalogFacts, PublicCatalogsLoadTheirScalesUnitsAndNamedValues)
+{
+    const QString folder = QStringLiteral(TESSEL_SHARED_EEP);
+    if (!QFileInfo::exists(folder + QStringLiteral("/eep265.xml")))
+        GTEST_SKIP() << "the published catalogs are not at " TESSEL_SHARED_EEP;
+    // Each file's own count of fields with unit, numeric range and scale, and named values, as the
+    // reader keeps them (reserved fields and failed cases left out).
+    const struct
+    {
+        const char* file;
+        int minUnits, minScales, minEnums;
+    } files[] = {{"eep265.xml", 250, 250, 800}, {"eep-viewer-2020.xml", 350, 350, 1300}};
+    for (const auto& f : files) {
+        TCatalog_EnOcean catalog;
+        catalog.Read_Cat_EnOcean_XML(folder + u'/' + QLatin1String(f.file));
+        ASSERT_FALSE(catalog.List_Rorg.empty()) << f.file;
+        const FieldCounts n = count(catalog);
+        EXPECT_GE(n.units, f.minUnits) << f.file;
+        EXPECT_GE(n.numericScales, f.minScales) << f.file;
+        EXPECT_GE(n.enums, f.minEnums) << f.file;
+        EXPECT_GT(n.items, n.enums) << f.file;
+    }
+}
