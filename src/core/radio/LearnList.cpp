@@ -1,0 +1,81 @@
+#include "radio/LearnList.h"
+
+#include "map/VariableMap.h"
+#include "radio/TelegramDecoder.h"
+
+#include <algorithm>
+
+namespace tessel {
+
+int LearnList::add(const RadioTelegram& telegram, const QDateTime& time)
+{
+    auto it = std::find_if(m_senders.begin(), m_senders.end(),
+                           [&](const LearnedSender& s) { return s.id == telegram.senderId; });
+    if (it == m_senders.end()) {
+        LearnedSender fresh;
+        fresh.id = telegram.senderId;
+        it = m_senders.insert(m_senders.end(), fresh);
+    }
+    LearnedSender& s = *it;
+    const TeachIn teachIn = recognizeTeachIn(telegram);
+    // A teach-in tells the telegram type the device uses for data; the teach-in's own RORG (UTE,
+    // secure) does not.
+    if (teachIn.profile)
+        s.rorg = teachIn.profile->rorgNum;
+    else if (!s.profile)
+        s.rorg = telegram.rorg;
+    if (teachIn.kind != TeachInKind::None) {
+        s.teachIn = teachIn.kind;
+        if (teachIn.profile)
+            s.profile = teachIn.profile;
+        if (teachIn.manufacturer)
+            s.manufacturer = teachIn.manufacturer;
+    }
+    s.dBm = telegram.dBm;
+    ++s.count;
+    s.last = time;
+    return static_cast<int>(it - m_senders.begin());
+}
+
+bool LearnList::passes(const LearnedSender& sender, std::optional<int> thresholdDbm)
+{
+    return !thresholdDbm || !sender.dBm || *sender.dBm >= *thresholdDbm;
+}
+
+bool hasDeviceId(const TDeviceList& devices, std::uint32_t id)
+{
+    return std::any_of(devices.begin(), devices.end(), [id](const auto& d) { return deviceIdNumber(d->Id) == id; });
+}
+
+LearnAddOutcome addLearnedDevices(TEnOcean_Model& model, const TCatalog_EnOcean& catalog,
+                                  const std::vector<LearnedSender>& senders)
+{
+    LearnAddOutcome outcome;
+    for (const LearnedSender& s : senders) {
+        const QString id = deviceIdText(s.id);
+        // Checked against the list as it grows, so a sender chosen twice is added once.
+        if (hasDeviceId(model.DevList, s.id)) {
+            outcome.alreadyPresent.append(id);
+            continue;
+        }
+        TDevice_EnOcean device;
+        device.Id = id;
+        if (s.teachIn == TeachInKind::Secure)
+            outcome.secure.append(id);
+        if (!s.profile) {
+            outcome.withoutProfile.append(id);
+        } else if (!findCatalogType(catalog, *s.profile)) {
+            outcome.withoutEntry.append(id);
+        } else {
+            auto entry = std::make_unique<TRorFunTyp>();
+            entry->RorgNum = s.profile->rorgNum;
+            entry->FuncNum = s.profile->funcNum;
+            entry->TypeNum = s.profile->typeNum;
+            device.UnidirectionalList.push_back(std::move(entry));
+        }
+        outcome.added.push_back(model.addDevice(std::move(device)));
+    }
+    return outcome;
+}
+
+} // namespace tessel

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "enocean/TEnOcean_Model.h"
+#include "radio/TeachIn.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace tessel {
+
+class TCatalog_EnOcean;
+
+// One sender heard while learning.
+struct LearnedSender
+{
+    std::uint32_t id = 0;
+    int rorg = 0;
+    TeachInKind teachIn = TeachInKind::None; // the last teach-in it sent, None when it sent none
+    std::optional<ProfileNumbers> profile;   // what its teach-in named; kept over later data telegrams
+    std::optional<int> manufacturer;
+    std::optional<int> dBm; // of the last telegram
+    int count = 0;
+    QDateTime last;
+};
+
+// Every sender once, in the order first heard.
+class LearnList
+{
+public:
+    // Records the telegram and gives the sender's position.
+    int add(const RadioTelegram& telegram, const QDateTime& time);
+    void clear() { m_senders.clear(); }
+    const std::vector<LearnedSender>& senders() const { return m_senders; }
+
+    // Whether the sender passes the signal threshold: a neighbour's device is weaker than the ones in
+    // the room. A telegram without a strength (typed by hand, or a stick that does not tell) passes.
+    static bool passes(const LearnedSender& sender, std::optional<int> thresholdDbm);
+
+private:
+    std::vector<LearnedSender> m_senders;
+};
+
+// What adding learned senders did.
+struct LearnAddOutcome
+{
+    std::vector<int> added;     // positions in DevList of the new devices
+    QStringList alreadyPresent; // IDs the configuration holds already; not added again
+    QStringList withoutEntry;   // IDs added without a profile entry: the catalog lacks the learned profile
+    QStringList withoutProfile; // IDs added without a profile entry: nothing was learned, the engineer picks
+    QStringList secure;         // IDs learned from a secure teach-in; security is set in the device dialog
+};
+
+// Adds the senders as unsecure devices, each with its learned profile as an entry without variables.
+// Nothing is saved: the model changes in memory like every other edit of the access window.
+LearnAddOutcome addLearnedDevices(TEnOcean_Model& model, const TCatalog_EnOcean& catalog,
+                                  const std::vector<LearnedSender>& senders);
+
+// Whether some device of the list has this ID, however it was typed.
+bool hasDeviceId(const TDeviceList& devices, std::uint32_t id);
+
+} // namespace tessel

@@ -1,0 +1,243 @@
+#include "radio/RadioText.h"
+
+#include "catalog/UEnOcean_Catalog.h"
+
+#include <QJsonArray>
+
+#include <cctype>
+
+namespace tessel {
+namespace {
+
+bool looksLikeText(const QByteArray& content)
+{
+    for (const char c : content) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u != '\t' && u != '\n' && u != '\r' && (u < 0x20 || u > 0x7E))
+            return false;
+    }
+    return true;
+}
+
+// Hexadecimal bytes with optional blanks, colons, dashes or commas between them.
+std::optional<QByteArray> hexLine(QStringView line)
+{
+    QByteArray digits;
+    for (const QChar c : line) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char(':') || c == QLatin1Char('-') ||
+            c == QLatin1Char(','))
+            continue;
+        if (!std::isxdigit(static_cast<unsigned char>(c.toLatin1())) || c.unicode() > 0x7F)
+            return std::nullopt;
+        digits.append(c.toLatin1());
+    }
+    if (digits.isEmpty() || digits.size() % 2 != 0)
+        return std::nullopt;
+    return QByteArray::fromHex(digits);
+}
+
+QString entryOutcomeText(const DecodedEntry& e)
+{
+    switch (e.outcome) {
+    case DecodedEntry::Outcome::Decoded:
+        return {};
+    case DecodedEntry::Outcome::NotInCatalog:
+        return QStringLiteral("profile not in the catalog");
+    case DecodedEntry::Outcome::NoCase:
+        return QStringLiteral("no case of the profile matches the telegram");
+    case DecodedEntry::Outcome::AmbiguousCase:
+        return QStringLiteral("the telegram does not tell which case of the profile it is");
+    case DecodedEntry::Outcome::TeachIn:
+        return QStringLiteral("teach-in telegram, no data");
+    }
+    return {};
+}
+
+QString outcomeKey(DecodedEntry::Outcome o)
+{
+    switch (o) {
+    case DecodedEntry::Outcome::Decoded:
+        return QStringLiteral("decoded");
+    case DecodedEntry::Outcome::NotInCatalog:
+        return QStringLiteral("not-in-catalog");
+    case DecodedEntry::Outcome::NoCase:
+        return QStringLiteral("no-case");
+    case DecodedEntry::Outcome::AmbiguousCase:
+        return QStringLiteral("ambiguous-case");
+    case DecodedEntry::Outcome::TeachIn:
+        return QStringLiteral("teach-in");
+    }
+    return {};
+}
+
+QString teachInLine(const TeachIn& t, const TCatalog_EnOcean& catalog)
+{
+    QString line = teachInKindText(t.kind);
+    if (t.profile)
+        line += QStringLiteral(": ") + profileTitle(*t.profile, catalog);
+    if (t.manufacturer)
+        line += QStringLiteral(", manufacturer 0x%1")
+                    .arg(QString::number(*t.manufacturer, 16).toUpper().rightJustified(3, QLatin1Char('0')));
+    if (t.kind == TeachInKind::Ute && t.uteRequest == 1)
+        line += QStringLiteral(", teach-out request");
+    if (t.kind == TeachInKind::Secure)
+        line += QStringLiteral(": ID learned, security settings to be made in the device dialog");
+    return line;
+}
+
+} // namespace
+
+QString profileTitle(const ProfileNumbers& profile, const TCatalog_EnOcean& catalog)
+{
+    const TType* type = findCatalogType(catalog, profile);
+    return type ? profileText(profile) + QLatin1Char(' ') + type->Title : profileText(profile);
+}
+
+QString telegramLine(const RadioTelegram& t, const QDateTime& time)
+{
+    QString line;
+    if (time.isValid())
+        line = time.toString(QStringLiteral("HH:mm:ss.zzz "));
+    line +=
+        QStringLiteral("%1 %2 %3 %4 status 0x%5")
+            .arg(deviceIdText(t.senderId), QString::number(t.rorg, 16).toUpper().rightJustified(2, QLatin1Char('0')),
+                 t.dBm ? QStringLiteral("%1 dBm").arg(*t.dBm) : QStringLiteral("- dBm"),
+                 t.payload.isEmpty() ? QStringLiteral("-") : hexBytes(t.payload),
+                 QString::number(t.status, 16).toUpper().rightJustified(2, QLatin1Char('0')));
+    return line;
+}
+
+QStringList decodedLines(const DecodedTelegram& d, const TCatalog_EnOcean& catalog)
+{
+    QStringList lines;
+    if (d.teachIn.isTeachIn())
+        lines.append(QStringLiteral("  ") + teachInLine(d.teachIn, catalog));
+    for (const DecodedEntry& e : d.entries) {
+        QString head = QStringLiteral("  ") + profileText(e.profile);
+        if (!e.typeTitle.isEmpty())
+            head += QLatin1Char(' ') + e.typeTitle;
+        if (e.outcome != DecodedEntry::Outcome::Decoded) {
+            lines.append(head + QStringLiteral(": ") + entryOutcomeText(e));
+            continue;
+        }
+        head += QStringLiteral(", case %1").arg(e.caseIndex + 1);
+        if (!e.caseTitle.isEmpty())
+            head += QStringLiteral(" (%1)").arg(e.caseTitle);
+        lines.append(head);
+        for (const DecodedField& f : e.fields) {
+            QString line = QStringLiteral("    %1 = %2").arg(f.data, f.valueText());
+            if (f.raw && (f.value || f.label.isEmpty()))
+                line += QStringLiteral(" [raw %1]").arg(*f.raw);
+            if (f.exposed)
+                line += QStringLiteral(" [exposed: Position %1, Bit Start %2]").arg(f.position).arg(f.bitStart);
+            lines.append(line);
+        }
+    }
+    return lines;
+}
+
+QJsonObject decodedJson(const DecodedTelegram& d, const TCatalog_EnOcean& catalog, const QDateTime& time)
+{
+    const RadioTelegram& t = d.telegram;
+    QJsonObject o;
+    if (time.isValid())
+        o[QStringLiteral("time")] = time.toString(Qt::ISODateWithMs);
+    o[QStringLiteral("id")] = deviceIdText(t.senderId);
+    o[QStringLiteral("rorg")] = QString::number(t.rorg, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+    o[QStringLiteral("data")] = QString::fromLatin1(t.payload.toHex().toUpper());
+    o[QStringLiteral("status")] = t.status;
+    if (t.subTelegrams)
+        o[QStringLiteral("subTelegrams")] = *t.subTelegrams;
+    if (t.destinationId)
+        o[QStringLiteral("destination")] = deviceIdText(*t.destinationId);
+    if (t.dBm)
+        o[QStringLiteral("dBm")] = *t.dBm;
+    o[QStringLiteral("configured")] = d.device >= 0;
+    if (d.teachIn.isTeachIn()) {
+        QJsonObject ti{{QStringLiteral("kind"), teachInKindText(d.teachIn.kind)}};
+        if (d.teachIn.profile) {
+            ti[QStringLiteral("profile")] = profileText(*d.teachIn.profile);
+            if (const TType* type = findCatalogType(catalog, *d.teachIn.profile))
+                ti[QStringLiteral("title")] = type->Title;
+        }
+        if (d.teachIn.manufacturer)
+            ti[QStringLiteral("manufacturer")] = *d.teachIn.manufacturer;
+        o[QStringLiteral("teachIn")] = ti;
+    }
+    QJsonArray entries;
+    for (const DecodedEntry& e : d.entries) {
+        QJsonObject je{{QStringLiteral("profile"), profileText(e.profile)},
+                       {QStringLiteral("outcome"), outcomeKey(e.outcome)}};
+        if (e.caseIndex >= 0) {
+            je[QStringLiteral("case")] = e.caseIndex + 1;
+            je[QStringLiteral("caseTitle")] = e.caseTitle;
+        }
+        QJsonArray fields;
+        for (const DecodedField& f : e.fields) {
+            QJsonObject jf{{QStringLiteral("data"), f.data}, {QStringLiteral("shortcut"), f.shortcut}};
+            if (f.raw)
+                jf[QStringLiteral("raw")] = static_cast<double>(*f.raw);
+            if (f.value)
+                jf[QStringLiteral("value")] = *f.value;
+            if (!f.unit.isEmpty())
+                jf[QStringLiteral("unit")] = f.unit;
+            if (!f.label.isEmpty())
+                jf[QStringLiteral("label")] = f.label;
+            if (f.exposed) {
+                jf[QStringLiteral("position")] = f.position;
+                jf[QStringLiteral("bitStart")] = f.bitStart;
+            }
+            jf[QStringLiteral("exposed")] = f.exposed;
+            fields.append(jf);
+        }
+        je[QStringLiteral("fields")] = fields;
+        entries.append(je);
+    }
+    o[QStringLiteral("entries")] = entries;
+    return o;
+}
+
+Capture readCapture(const QByteArray& content)
+{
+    Capture capture;
+    if (!looksLikeText(content)) {
+        Esp3Reader reader;
+        capture.frames = reader.feed(content);
+        const std::uint64_t lost = reader.counts().droppedBytes + static_cast<std::uint64_t>(reader.pending());
+        if (lost > 0)
+            capture.problems.append(QStringLiteral("%1 bytes belong to no whole frame").arg(lost));
+        return capture;
+    }
+    const QList<QByteArray> lines = content.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = QString::fromLatin1(lines[i]).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QString where = QStringLiteral("line %1: ").arg(i + 1);
+        const std::optional<QByteArray> bytes = hexLine(line);
+        if (!bytes) {
+            capture.problems.append(where + QStringLiteral("not hexadecimal bytes"));
+            continue;
+        }
+        // No telegram type is 0x55, so a line that starts with the sync byte is a frame.
+        if (static_cast<std::uint8_t>(bytes->at(0)) == Esp3Sync) {
+            Esp3Reader reader;
+            std::vector<Esp3Frame> frames = reader.feed(*bytes);
+            if (frames.size() != 1 || reader.pending() != 0 || reader.counts().droppedBytes != 0) {
+                capture.problems.append(where + QStringLiteral("not one whole frame with good checksums"));
+                continue;
+            }
+            capture.frames.push_back(std::move(frames.front()));
+            continue;
+        }
+        const std::optional<RadioTelegram> telegram = radioTelegram(*bytes);
+        if (!telegram) {
+            capture.problems.append(where + QStringLiteral("too short for RORG, sender ID and status"));
+            continue;
+        }
+        capture.frames.push_back(radioFrame(*telegram));
+    }
+    return capture;
+}
+
+} // namespace tessel

@@ -1,0 +1,196 @@
+#include "radio/TelegramDecoder.h"
+
+#include "catalog/UEnOcean_Catalog.h"
+#include "map/VariableMap.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tessel {
+namespace {
+
+// Digits after the point that tell two neighbouring raw values apart, at most six.
+int decimalsFor(const LinearScale& scale)
+{
+    const double step = std::abs(scale.scaleWidth / scale.rangeWidth);
+    if (step <= 0 || step >= 1)
+        return 0;
+    return std::clamp(static_cast<int>(std::ceil(-std::log10(step) - 1e-9)), 0, 6);
+}
+
+QString enumLabel(const std::vector<TEnumItem>& items, std::uint64_t raw)
+{
+    const auto value = static_cast<double>(raw);
+    for (const TEnumItem& item : items) {
+        if (!item.min.number || !item.max.number)
+            continue;
+        const double lo = std::min(*item.min.number, *item.max.number);
+        const double hi = std::max(*item.min.number, *item.max.number);
+        if (value >= lo && value <= hi)
+            return item.description;
+    }
+    return {};
+}
+
+DecodedField decodeField(const TDataField& f, const RadioTelegram& telegram)
+{
+    DecodedField d;
+    d.data = f.Data;
+    d.shortcut = f.Shortcut;
+    d.bitOffs = f.BitOffs;
+    d.bitSize = f.BitSize;
+    d.unit = f.Unit;
+    d.raw = bitsAt(telegram.payload, f.BitOffs, f.BitSize);
+    if (!d.raw)
+        return d;
+    d.label = enumLabel(f.Enum, *d.raw);
+    if (const std::optional<LinearScale> scale = linearScale(f.Range, f.Scale)) {
+        d.value = scale->value(static_cast<double>(*d.raw));
+        d.decimals = decimalsFor(*scale);
+    }
+    return d;
+}
+
+const TDevice_EnOcean* findDevice(const TDeviceList& devices, std::uint32_t id, int& position)
+{
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        if (deviceIdNumber(devices[i]->Id) == id) {
+            position = static_cast<int>(i);
+            return devices[i].get();
+        }
+    }
+    position = -1;
+    return nullptr;
+}
+
+} // namespace
+
+QString DecodedField::valueText() const
+{
+    if (!raw)
+        return QStringLiteral("-");
+    QString text;
+    if (value) {
+        text = QString::number(*value, 'f', decimals);
+        if (!unit.isEmpty())
+            text += QLatin1Char(' ') + unit;
+    } else {
+        text = QString::number(*raw);
+        if (!unit.isEmpty() && label.isEmpty())
+            text += QLatin1Char(' ') + unit;
+    }
+    if (!label.isEmpty())
+        text += QStringLiteral(" (%1)").arg(label);
+    return text;
+}
+
+const TType* findCatalogType(const TCatalog_EnOcean& catalog, const ProfileNumbers& profile)
+{
+    for (const auto& r : catalog.List_Rorg) {
+        if (r->Number != profile.rorgNum)
+            continue;
+        for (const auto& f : r->List_Func) {
+            if (f->Number != profile.funcNum)
+                continue;
+            for (const auto& t : f->List_Type) {
+                if (t->Number == profile.typeNum)
+                    return t.get();
+            }
+        }
+    }
+    return nullptr;
+}
+
+CaseChoice identifyCase(const TType& type, const RadioTelegram& telegram)
+{
+    const auto& cases = type.List_Case;
+    if (cases.empty())
+        return {};
+    if (telegram.rorg == rorg::Rps) {
+        // A case keeps only the status bits it wants set; the bits that any case of the type looks at
+        // tell which of them must be clear, so T21 = 1, NU = 0 does not pass for T21 = 1, NU = 1.
+        int mask = 0;
+        for (const auto& c : cases)
+            mask |= c->CaseId;
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            if ((telegram.status & mask) == (cases[i]->CaseId & 0xFF))
+                return {CaseMatch::Found, static_cast<int>(i)};
+        }
+        return {};
+    }
+    if (telegram.rorg == rorg::Vld) {
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            const TCase& c = *cases[i];
+            if (c.CaseIdSize == 0) {
+                // No condition: it can only stand for the whole type.
+                if (cases.size() == 1)
+                    return {CaseMatch::Found, 0};
+                continue;
+            }
+            const std::optional<std::uint64_t> id = bitsAt(telegram.payload, c.CaseIdOffset, c.CaseIdSize);
+            if (id && *id == static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.CaseId)))
+                return {CaseMatch::Found, static_cast<int>(i)};
+        }
+        return {};
+    }
+    if (cases.size() == 1)
+        return {CaseMatch::Found, 0};
+    return {CaseMatch::Ambiguous, -1};
+}
+
+DecodedTelegram decodeTelegram(const RadioTelegram& telegram, const TDeviceList& devices,
+                               const TCatalog_EnOcean& catalog)
+{
+    DecodedTelegram decoded;
+    decoded.telegram = telegram;
+    decoded.teachIn = recognizeTeachIn(telegram);
+    const TDevice_EnOcean* device = findDevice(devices, telegram.senderId, decoded.device);
+    if (!device)
+        return decoded;
+    for (std::size_t e = 0; e < device->UnidirectionalList.size(); ++e) {
+        const TRorFunTyp& entry = *device->UnidirectionalList[e];
+        if (entry.RorgNum != telegram.rorg)
+            continue;
+        DecodedEntry out;
+        out.entry = static_cast<int>(e);
+        out.profile = ProfileNumbers{entry.RorgNum, entry.FuncNum, entry.TypeNum};
+        const TType* type = findCatalogType(catalog, out.profile);
+        if (!type) {
+            out.outcome = DecodedEntry::Outcome::NotInCatalog;
+            decoded.entries.push_back(std::move(out));
+            continue;
+        }
+        out.typeTitle = type->Title;
+        if (decoded.teachIn.isTeachIn()) {
+            out.outcome = DecodedEntry::Outcome::TeachIn;
+            decoded.entries.push_back(std::move(out));
+            continue;
+        }
+        const CaseChoice choice = identifyCase(*type, telegram);
+        if (choice.match != CaseMatch::Found) {
+            out.outcome =
+                choice.match == CaseMatch::None ? DecodedEntry::Outcome::NoCase : DecodedEntry::Outcome::AmbiguousCase;
+            decoded.entries.push_back(std::move(out));
+            continue;
+        }
+        out.caseIndex = choice.index;
+        const TCase& c = *type->List_Case[static_cast<std::size_t>(choice.index)];
+        out.caseTitle = c.Title;
+        for (const auto& field : c.List_DataField) {
+            DecodedField f = decodeField(*field, telegram);
+            for (const auto& var : entry.VariableList) {
+                if (var->CaseIndex == choice.index && var->Data == f.data) {
+                    f.exposed = true;
+                    f.position = var->Position;
+                    f.bitStart = var->BitStart;
+                    break;
+                }
+            }
+            out.fields.push_back(std::move(f));
+        }
+        decoded.entries.push_back(std::move(out));
+    }
+    return decoded;
+}
+
+} // namespace tessel

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "enocean/TDevice_EnOcean.h"
+#include "radio/TeachIn.h"
+#include "radio/Telegram.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace tessel {
+
+class TCatalog_EnOcean;
+class TType;
+
+// One data field of a case, read from a telegram.
+struct DecodedField
+{
+    QString data; // the catalog's name, the key variables use
+    QString shortcut;
+    int bitOffs = 0;
+    int bitSize = 0;
+    std::optional<std::uint64_t> raw; // nullopt when the field lies beyond the telegram's bytes
+    std::optional<double> value;      // raw value scaled by the catalog's range and scale
+    int decimals = 0;                 // what the scale's resolution makes worth showing
+    QString unit;
+    QString label; // the enum item that names the raw value
+
+    // The configured variable that exposes this field, if any.
+    bool exposed = false;
+    int position = 0;
+    int bitStart = 0;
+
+    // "23.5 °C", "1 (pressed)", "0x1F", "-" when out of the telegram.
+    QString valueText() const;
+};
+
+// The reading of one profile entry of the device.
+struct DecodedEntry
+{
+    enum class Outcome {
+        Decoded,
+        NotInCatalog,  // the catalog lacks the profile
+        NoCase,        // no case of the type matches the telegram
+        AmbiguousCase, // several cases and nothing in the telegram that tells them apart
+        TeachIn        // a teach-in telegram carries no data to read
+    };
+    int entry = 0; // position in the device's UnidirectionalList
+    ProfileNumbers profile;
+    QString typeTitle;
+    Outcome outcome = Outcome::Decoded;
+    int caseIndex = -1;
+    QString caseTitle;
+    std::vector<DecodedField> fields;
+};
+
+struct DecodedTelegram
+{
+    RadioTelegram telegram;
+    TeachIn teachIn;
+    int device = -1; // position in the device list, -1 when the configuration does not know the sender
+    std::vector<DecodedEntry> entries;
+};
+
+// Which case of the type the telegram is: for RPS by the status bits the catalog gives as the case
+// identification, for VLD by the value of the data field it names, otherwise the one case there is.
+enum class CaseMatch { Found, None, Ambiguous };
+struct CaseChoice
+{
+    CaseMatch match = CaseMatch::None;
+    int index = -1;
+};
+CaseChoice identifyCase(const TType& type, const RadioTelegram& telegram);
+
+// The fields of every case of the device's profile entries that match the telegram's RORG, with the
+// configured variables marked. The first device of the list with the sender's ID is the one taken.
+DecodedTelegram decodeTelegram(const RadioTelegram& telegram, const TDeviceList& devices,
+                               const TCatalog_EnOcean& catalog);
+
+// The profile's type in the catalog, found the way the access window names profiles (every RORG and
+// FUNC of the numbers in turn, the first hit wins); nullptr when absent.
+const TType* findCatalogType(const TCatalog_EnOcean& catalog, const ProfileNumbers& profile);
+
+} // namespace tessel
