@@ -62,9 +62,10 @@ void BM_ReadCatalog(benchmark::State& state)
     const qint64 bytes = QFile(path).size();
     for (auto _ : state) {
         tessel::TCatalog_EnOcean catalog;
-        QString error;
-        benchmark::DoNotOptimize(catalog.Read_Cat_EnOcean_XML(path, &error));
-        if (!error.isEmpty() || catalog.List_Rorg.empty()) {
+        const tessel::Result<bool> read = catalog.readCatalog(path);
+        benchmark::DoNotOptimize(read.ok());
+        const QString error = read.ok() ? QString() : read.error().message;
+        if (!read.ok() || catalog.List_Rorg.empty()) {
             state.SkipWithError(qPrintable(QStringLiteral("cannot read %1: %2").arg(path, error)));
             break;
         }
@@ -84,7 +85,7 @@ void BM_LoadBuffer(benchmark::State& state)
     const QByteArray data = file.readAll();
     for (auto _ : state) {
         pugi::xml_document doc;
-        benchmark::DoNotOptimize(tessel::xml::loadBuffer(doc, data).ok);
+        benchmark::DoNotOptimize(tessel::xml::loadBuffer(doc, data).ok());
     }
     state.SetBytesProcessed(state.iterations() * data.size());
 }

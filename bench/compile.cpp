@@ -107,7 +107,8 @@ private:
     qsizetype compiledSize() const
     {
         tessel::ImageCompiler compiler(catalog());
-        compiler.Compile_Bin(parGen(), enOcean());
+        if (!compiler.Compile_Bin(parGen(), enOcean()).ok())
+            return 0;
         return compiler.bank2().size();
     }
 
@@ -134,7 +135,10 @@ void BM_CompileFullSection(benchmark::State& state)
     const FullConfiguration conf;
     for (auto _ : state) {
         tessel::ImageCompiler compiler(catalog());
-        compiler.Compile_Bin(conf.parGen(), conf.enOcean());
+        if (!compiler.Compile_Bin(conf.parGen(), conf.enOcean()).ok()) {
+            state.SkipWithError("the configuration does not compile");
+            break;
+        }
         benchmark::DoNotOptimize(compiler.bank2().data());
     }
     state.counters["devices"] = conf.devices();
@@ -147,9 +151,10 @@ void BM_CompileAndSaveFullSection(benchmark::State& state)
 {
     const FullConfiguration conf;
     for (auto _ : state) {
-        const QString error = tessel::compileConfiguration(conf.parGen(), conf.enOcean(), catalog(), conf.bin());
-        if (!error.isEmpty()) {
-            state.SkipWithError(qPrintable(error));
+        const tessel::Result<void> compiled =
+            tessel::compileConfiguration(conf.parGen(), conf.enOcean(), catalog(), conf.bin());
+        if (!compiled.ok()) {
+            state.SkipWithError(qPrintable(compiled.error().message));
             break;
         }
     }

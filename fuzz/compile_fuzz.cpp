@@ -50,10 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::writeScratch(QStringLiteral("EnOcean.xml"), reinterpret_cast<const uint8_t*>(enOceanBytes.constData()),
                        size_t(enOceanBytes.size()));
 
-    const QString error = compileConfiguration(parGen, enOcean, catalog(), bin);
+    const Result<void> compiled = compileConfiguration(parGen, enOcean, catalog(), bin);
     const qint64 bank1 = fileSize(QDir(bin).filePath(QStringLiteral("bank1.bin")));
     const qint64 bank2 = fileSize(QDir(bin).filePath(QStringLiteral("bank2.bin")));
-    if (error.isEmpty()) {
+    if (compiled.ok()) {
         fuzz::require(bank1 == 2048, "bank1.bin is not 2048 bytes");
         fuzz::require(bank2 >= 8 && bank2 <= 131072 && bank2 % 4 == 0, "bank2.bin size out of its bounds");
     } else {

@@ -7,7 +7,8 @@ using namespace tessel;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     TDeviceList devices;
-    readEnOceanDocument(fuzz::bytes(data, size), devices);
+    // Whatever the report says, the devices before a fault are kept and must round-trip.
+    (void)readEnOceanDocument(fuzz::bytes(data, size), devices);
     // Whatever was read is written whole and reads back to the same document.
     const QByteArray written = enOceanDocument(devices);
     TDeviceList again;

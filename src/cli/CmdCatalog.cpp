@@ -153,10 +153,11 @@ int runCatalog(const QStringList& arguments)
             ? parser.value(catalogOption)
             : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("CAT_EnOcean/eep.xml"));
     TCatalog_EnOcean catalog;
-    QString loadError;
-    const bool result = catalog.Read_Cat_EnOcean_XML(file, &loadError);
-    if (!loadError.isEmpty())
-        return fail(QStringLiteral("catalog '%1' cannot be read: %2").arg(QDir::toNativeSeparators(file), loadError));
+    const Result<bool> read = catalog.readCatalog(file);
+    if (!read.ok())
+        return fail(QStringLiteral("catalog '%1' cannot be read: %2")
+                        .arg(QDir::toNativeSeparators(file), read.error().message));
+    const bool result = read.value();
 
     if (parser.isSet(json)) {
         out(QJsonDocument(treeJson(catalog, result)).toJson(QJsonDocument::Indented));

@@ -47,21 +47,19 @@ int runCompile(const QStringList& arguments)
             ? parser.value(catalogOption)
             : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("CAT_EnOcean/eep.xml"));
     TCatalog_EnOcean catalog;
-    QString loadError;
-    catalog.Read_Cat_EnOcean_XML(catalogFile, &loadError);
-    if (!loadError.isEmpty())
-        return fail(
-            QStringLiteral("catalog '%1' cannot be read: %2").arg(QDir::toNativeSeparators(catalogFile), loadError));
+    if (const Result<bool> read = catalog.readCatalog(catalogFile); !read.ok())
+        return fail(QStringLiteral("catalog '%1' cannot be read: %2")
+                        .arg(QDir::toNativeSeparators(catalogFile), read.error().message));
 
     const QString binFolder =
         parser.isSet(outOption) ? parser.value(outOption) : config.filePath(QStringLiteral("bin"));
-    const CompileOutcome compiled = compileConfiguration(config.filePath(QStringLiteral("ParGen.xml")),
-                                                         config.filePath(QStringLiteral("EnOcean.xml")), catalog,
-                                                         binFolder, warnLeftOut(parser.isSet(strict)));
-    if (!compiled.error.isEmpty())
-        return fail(compiled.error);
-    if (!compiled.written)
-        return fail(strictRefusal(compiled.leftOut.size()));
+    const Result<CompileOutcome> compiled = compileConfiguration(config.filePath(QStringLiteral("ParGen.xml")),
+                                                                 config.filePath(QStringLiteral("EnOcean.xml")),
+                                                                 catalog, binFolder, warnLeftOut(parser.isSet(strict)));
+    if (!compiled.ok())
+        return fail(compiled.error().message);
+    if (!compiled.value().written)
+        return fail(strictRefusal(compiled.value().leftOut.size()));
     const QDir bin(binFolder);
     out(QStringLiteral("%1\n%2\n")
             .arg(QDir::toNativeSeparators(bin.filePath(QStringLiteral("bank1.bin"))),

@@ -2,13 +2,10 @@
 #include "LeftOutWarnings.h"
 
 #include "catalog/UEnOcean_Catalog.h"
-#include "common/AtomicFile.h"
 #include "image/USaveBincc.h"
 #include "lang/ULanguage.h"
 #include "update/IcmpEchoClient.h"
-#include "update/SendPing.h"
-#include "update/StartProgram.h"
-#include "update/UBoot.h"
+#include "update/UpdateSequence.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -61,58 +58,57 @@ int runUpdate(const QStringList& arguments)
     // 1. The images, exactly as step 4 makes them; a refusal stops before anything else.
     const QString catalogFile = QDir(programFolder).filePath(QStringLiteral("CAT_EnOcean/eep.xml"));
     TCatalog_EnOcean catalog;
-    QString loadError;
-    catalog.Read_Cat_EnOcean_XML(catalogFile, &loadError);
-    if (!loadError.isEmpty())
-        return fail(
-            QStringLiteral("catalog '%1' cannot be read: %2").arg(QDir::toNativeSeparators(catalogFile), loadError));
-    const CompileOutcome compiled = compileConfiguration(
+    if (const Result<bool> read = catalog.readCatalog(catalogFile); !read.ok())
+        return fail(QStringLiteral("catalog '%1' cannot be read: %2")
+                        .arg(QDir::toNativeSeparators(catalogFile), read.error().message));
+    const Result<CompileOutcome> compiled = compileConfiguration(
         config.filePath(QStringLiteral("ParGen.xml")), config.filePath(QStringLiteral("EnOcean.xml")), catalog,
         config.filePath(QStringLiteral("bin")), warnLeftOut(parser.isSet(strict)));
-    if (!compiled.error.isEmpty())
-        return fail(compiled.error);
-    if (!compiled.written)
-        return fail(strictRefusal(compiled.leftOut.size()));
+    if (!compiled.ok())
+        return fail(compiled.error().message);
+    if (!compiled.value().written)
+        return fail(strictRefusal(compiled.value().leftOut.size()));
 
-    // 2. The reachability check of the update window.
+    // 2. The update sequence of the update window: firmware file, reachability check, job file beside
+    // the updater, and the updater, waited for as the program waits for it.
     const LanguageTable lang;
-    const QString address = parser.value(addressOption);
-    IcmpEchoClient echo;
-    SteadyClock clock;
-    const PingOutcome ping = Send_Ping(echo, clock, address);
-    if (!ping.reachable) {
-        if (ping.pingRes == 2)
-            return fail(lang[936]);
-        return fail(ping.error.isEmpty() ? lang[937] : lang[937] + QStringLiteral(": ") + ping.error);
-    }
-
-    // 3. The job file beside the updater.
     BootJob job;
-    job.ipAddress = address;
+    job.ipAddress = parser.value(addressOption);
     job.option = optionText.at(0).unicode() - u'0';
     job.readBack = !parser.isSet(noReadBackOption);
     job.masterFolder = QDir(programFolder).filePath(QStringLiteral("MASTER"));
     job.configurationFolder = configFolder;
-    const QString jobFile = jobFilePath(programFolder);
-    try {
-        writeJobFile(jobFile, job);
-    } catch (const FileError& e) {
-        return fail(e.message());
+    IcmpEchoClient echo;
+    SteadyClock clock;
+    const ProgramStarter start = [&clock](const QString& program, const QString& parameters, bool hidden) {
+        return Start_Program(program, parameters, hidden, clock);
+    };
+    const Result<UpdateRun> updated = runUpdateSequence(job, programFolder, echo, clock, start);
+    if (!updated.ok()) {
+        const Failure& f = updated.error();
+        switch (f.kindAs<UpdateFault>()) {
+        case UpdateFault::FirmwareMissing:
+            return fail(lang[f.textIndex].arg(f.file));
+        case UpdateFault::DeviceNotFound:
+            return fail(lang[f.textIndex]);
+        case UpdateFault::AddressUnusable:
+        case UpdateFault::EchoRefused:
+            return fail(f.message.isEmpty() ? lang[f.textIndex] : lang[f.textIndex] + QStringLiteral(": ") + f.message);
+        case UpdateFault::UpdaterNotStarted:
+            return fail(QStringLiteral("the updater %1 could not be started: %2").arg(f.file, f.message));
+        case UpdateFault::JobNotWritten:
+        case UpdateFault::None:
+            break;
+        }
+        return fail(f.message);
     }
-
-    // 4. The updater, waited for as the program waits for it.
-    const QString updater = updaterPath(programFolder);
-    const ProgramRun run = Start_Program(updater, QString(), false, clock);
-    switch (run.outcome) {
-    case ProgramRun::Outcome::NotStarted:
-        return fail(QStringLiteral("the updater %1 could not be started: %2").arg(updater, run.error));
-    case ProgramRun::Outcome::StillRunning:
+    const QString& updater = updated.value().updater;
+    const QString& jobFile = updated.value().jobFile;
+    const ProgramRun& run = updated.value().run;
+    if (run.outcome == ProgramRun::Outcome::StillRunning)
         return fail(QStringLiteral("the updater %1 is still running after %2 s; it goes on by itself")
                         .arg(updater)
                         .arg(ProgramTimeLimitMs / 1000));
-    case ProgramRun::Outcome::Ended:
-        break;
-    }
     if (run.exitStatus < 0)
         return fail(QStringLiteral("the updater %1 was ended by a signal").arg(updater));
     if (run.exitStatus != 0)

@@ -79,7 +79,7 @@ TEST_F(CliCompile, WritesTheImagesThatStepFourWrites)
     TCatalog_EnOcean catalog;
     ASSERT_TRUE(catalog.Read_Cat_EnOcean_XML(Catalog));
     ImageCompiler expected(catalog);
-    expected.Compile_Bin(conf("ParGen.xml"), conf("EnOcean.xml"));
+    ASSERT_TRUE(expected.Compile_Bin(conf("ParGen.xml"), conf("EnOcean.xml")).ok());
     const QString bin = conf("bin");
     const QByteArray bank1 = readAll(bank(bin, 1));
     const QByteArray bank2 = readAll(bank(bin, 2));
@@ -181,7 +181,7 @@ TEST_F(CliCompile, WarnsOfEachVariableTheCatalogCannotPlace)
     TCatalog_EnOcean catalog;
     ASSERT_TRUE(catalog.Read_Cat_EnOcean_XML(lacking));
     ImageCompiler expected(catalog);
-    expected.Compile_Bin(conf("ParGen.xml"), conf("EnOcean.xml"));
+    ASSERT_TRUE(expected.Compile_Bin(conf("ParGen.xml"), conf("EnOcean.xml")).ok());
     EXPECT_EQ(expected.leftOut().size(), 2u);
     EXPECT_EQ(readAll(bank(conf("bin"), 1)), expected.bank1());
     EXPECT_EQ(readAll(bank(conf("bin"), 2)), expected.bank2());

@@ -60,6 +60,8 @@ protected:
         ASSERT_TRUE(QFile::copy(QStringLiteral(TESSEL_CLI), cli()));
         QDir(program()).mkpath(QStringLiteral("CAT_EnOcean"));
         QDir(program()).mkpath(QStringLiteral("MASTER"));
+        // The firmware that options 0 and 1 transfer; the updater is a stand-in, so any bytes do.
+        writeFile(firmware(), "firmware");
         ASSERT_TRUE(QFile::copy(QStringLiteral(TESSEL_DATA_DIR "/CAT_EnOcean/eep.xml"),
                                 QDir(program()).filePath(QStringLiteral("CAT_EnOcean/eep.xml"))));
         QDir(m_work.path()).mkpath(QStringLiteral("Plant"));
@@ -70,6 +72,7 @@ protected:
     QString cli() const { return QDir(program()).filePath(QFileInfo(QStringLiteral(TESSEL_CLI)).fileName()); }
     QString configFolder() const { return QDir(m_work.path()).filePath(QStringLiteral("Plant")); }
     QString inProgram(const char* name) const { return QDir(program()).filePath(QLatin1String(name)); }
+    QString firmware() const { return firmwarePath(QDir(program()).filePath(QStringLiteral("MASTER"))); }
 
     // The stand-in as the updater, doing actions (see tests/support/StandIn.cpp).
     void installUpdater(const QByteArray& actions)
@@ -157,9 +160,10 @@ TEST_P(CliUpdateOptions, CompilesChecksWritesTheJobAndRunsTheUpdater)
     TCatalog_EnOcean catalog;
     ASSERT_TRUE(catalog.Read_Cat_EnOcean_XML(QStringLiteral(TESSEL_DATA_DIR "/CAT_EnOcean/eep.xml")));
     const QDir config(configFolder());
-    ASSERT_EQ(compileConfiguration(config.filePath(QStringLiteral("ParGen.xml")),
-                                   config.filePath(QStringLiteral("EnOcean.xml")), catalog, expected.path()),
-              QString());
+    const Result<void> compiled =
+        compileConfiguration(config.filePath(QStringLiteral("ParGen.xml")),
+                             config.filePath(QStringLiteral("EnOcean.xml")), catalog, expected.path());
+    ASSERT_TRUE(compiled.ok()) << compiled.error().message.toStdString();
     for (const char* bank : {"bank1.bin", "bank2.bin"})
         EXPECT_EQ(readAll(config.filePath(QStringLiteral("bin/") + QLatin1String(bank))),
                   readAll(QDir(expected.path()).filePath(QLatin1String(bank))))
@@ -195,6 +199,23 @@ TEST_F(CliUpdate, AnAddressThatIsNotFourNumbersStopsBeforeTheJob)
                                  QStringLiteral("0"), configFolder()});
         EXPECT_EQ(r.exitCode, 1) << address;
         EXPECT_TRUE(r.err.startsWith("error: Error!!! Check the Ip Address")) << r.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(jobFilePath(program())));
+    EXPECT_FALSE(QFile::exists(inProgram("ran.txt")));
+}
+
+// The firmware is checked before the device is asked, so no address, reachable or not, gets that far.
+TEST_F(CliUpdate, AMissingFirmwareStopsWithAnErrorNamingTheFile)
+{
+    installUpdater("write ran.txt");
+    ASSERT_TRUE(QFile::remove(firmware()));
+    for (const char* option : {"0", "1"}) {
+        const CliResult r = run({QStringLiteral("--address"), QStringLiteral("127.0.0.1"), QStringLiteral("--option"),
+                                 QLatin1String(option), configFolder()});
+        EXPECT_EQ(r.exitCode, 1) << option;
+        EXPECT_TRUE(r.err.startsWith("error: ")) << r.err.toStdString();
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(firmware().toUtf8())) << r.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(jobFilePath(program())));
     EXPECT_FALSE(QFile::exists(inProgram("ran.txt")));

@@ -1,5 +1,6 @@
 // Real catalogs: the Alliance's published files (shared test data) and the catalog we ship.
 #include "QtPrinters.h"
+#include "support/Results.h"
 
 #include "catalog/UEnOcean_Catalog.h"
 
@@ -80,7 +81,7 @@ TEST(CatalogFiles, PublishedCatalogsLoadWithTheirWholeTree)
         SCOPED_TRACE(c.file);
         TCatalog_EnOcean catalog;
         QString error;
-        EXPECT_TRUE(catalog.Read_Cat_EnOcean_XML(shared(c.file), &error));
+        EXPECT_TRUE(tessel::testing::readCatalog(catalog, shared(c.file), &error));
         EXPECT_TRUE(error.isEmpty()) << error.toStdString();
         EXPECT_EQ(countTree(catalog), c.counts);
     }
@@ -93,7 +94,7 @@ TEST(CatalogFiles, CodePage850CopyIsRefusedWithItsLine)
     // characters nobody wrote. The reason names the first foreign byte's line.
     TCatalog_EnOcean catalog;
     QString error;
-    EXPECT_FALSE(catalog.Read_Cat_EnOcean_XML(shared("eep265-cp850.xml"), &error));
+    EXPECT_FALSE(tessel::testing::readCatalog(catalog, shared("eep265-cp850.xml"), &error));
     EXPECT_EQ(error, QStringLiteral("not well-formed (invalid token) (line 133)"));
     EXPECT_TRUE(catalog.List_Rorg.empty());
     EXPECT_TRUE(catalog.Rorg_SL.isEmpty());
@@ -176,7 +177,7 @@ TEST(CatalogFiles, BundledCatalogHoldsTheCommonProfiles)
 {
     TCatalog_EnOcean catalog;
     QString error;
-    ASSERT_TRUE(catalog.Read_Cat_EnOcean_XML(bundled(), &error)) << error.toStdString();
+    ASSERT_TRUE(tessel::testing::readCatalog(catalog, bundled(), &error)) << error.toStdString();
     const Counts n = countTree(catalog);
     EXPECT_EQ(n.rorgs, 4u);
     EXPECT_GT(n.datafields, 0u);

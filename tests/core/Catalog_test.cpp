@@ -1,5 +1,6 @@
 // The catalog reader's result and append rules, and the nine look-ups, on small catalogs.
 #include "QtPrinters.h"
+#include "support/Results.h"
 
 #include "catalog/UEnOcean_Catalog.h"
 
@@ -26,7 +27,7 @@ struct Loaded
 Loaded readFile(const QString& path)
 {
     Loaded l;
-    l.result = l.catalog->Read_Cat_EnOcean_XML(path, &l.error);
+    l.result = tessel::testing::readCatalog(*l.catalog, path, &l.error);
     return l;
 }
 

@@ -79,7 +79,7 @@ TEST(XmlHelpers, ElementTextFollowsTheOneTextNodeRule)
     pugi::xml_document doc;
     ASSERT_TRUE(xml::loadBuffer(doc, "<r><empty/><t> a </t><c><![CDATA[x<y]]></c><e><i/></e>"
                                      "<m>a<!--c-->b</m><N>upper</N><n>lower</n></r>")
-                    .ok);
+                    .ok());
     const pugi::xml_node r = doc.child("r");
     EXPECT_EQ(xml::childText(r, "empty"), QString());
     EXPECT_EQ(xml::childText(r, "t"), QStringLiteral(" a "));
@@ -93,17 +93,17 @@ TEST(XmlHelpers, ElementTextFollowsTheOneTextNodeRule)
 TEST(XmlHelpers, ReportsTheLineOfABrokenDocument)
 {
     pugi::xml_document doc;
-    const xml::LoadResult result = xml::loadBuffer(doc, "<a>\n<b>\n</a>");
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.line, 3);
-    EXPECT_TRUE(result.error.contains(QStringLiteral("line 3")));
+    const Result<void> result = xml::loadBuffer(doc, "<a>\n<b>\n</a>");
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().line, 3);
+    EXPECT_TRUE(result.error().message.contains(QStringLiteral("line 3")));
     EXPECT_FALSE(doc.first_child());
 }
 
 TEST(XmlHelpers, AttributesAsTextAndIntegers)
 {
     pugi::xml_document doc;
-    ASSERT_TRUE(xml::loadBuffer(doc, "<d Id=\"0x1A2\" Big=\"4294967295\" Bad=\"12 \"/>").ok);
+    ASSERT_TRUE(xml::loadBuffer(doc, "<d Id=\"0x1A2\" Big=\"4294967295\" Bad=\"12 \"/>").ok());
     const pugi::xml_node d = doc.child("d");
     EXPECT_EQ(xml::attributeInt32(d, "Id"), 418);
     EXPECT_EQ(xml::attributeInt32(d, "Big"), std::nullopt);

@@ -81,7 +81,7 @@ TEST_P(DeviceCheck, AgreesWithTheImageCompiler)
     device.Secure_Type = c.secureType;
     device.RollCode = QString::fromUtf8(c.rollCode);
     model.addDevice(std::move(device));
-    ASSERT_EQ(model.Save_Configuration(path), QString());
+    ASSERT_TRUE(model.Save_Configuration(path));
 
     EnOceanSection section{CaseLookup()};
     bool compiled = true;

@@ -1,5 +1,6 @@
 #include "DiskFaults.h"
 #include "QtPrinters.h"
+#include "support/Results.h"
 
 #include "app/AppValues.h"
 #include "app/USettings.h"
@@ -76,7 +77,7 @@ SaveCase settingsCase()
                 values.nameConf = QStringLiteral("Plant %1").arg(generation);
                 // Enough content that a nearly full disk cannot take it.
                 values.ipAddress = QString(2000 * generation, u'9');
-                return Save_Setting(values);
+                return tessel::testing::messageOf(Save_Setting(values));
             }};
 }
 
@@ -85,7 +86,8 @@ SaveCase parGenCase()
     return {"ParGen.xml", {QStringLiteral("ParGen.xml")}, [](const QString& root, int generation) {
                 ParGenValues values;
                 values.port = QString(3000 * generation, u'5');
-                return Save_ParGen(QDir(root).filePath(QStringLiteral("ParGen.xml")), values);
+                return tessel::testing::messageOf(
+                    Save_ParGen(QDir(root).filePath(QStringLiteral("ParGen.xml")), values));
             }};
 }
 
@@ -106,7 +108,8 @@ SaveCase enOceanCase()
     return {"EnOcean.xml", {QStringLiteral("EnOcean.xml")}, [](const QString& root, int generation) {
                 TEnOcean_Model model;
                 fillModel(model, generation);
-                return model.Save_Configuration(QDir(root).filePath(QStringLiteral("EnOcean.xml")));
+                return tessel::testing::messageOf(
+                    model.saveConfiguration(QDir(root).filePath(QStringLiteral("EnOcean.xml"))));
             }};
 }
 
@@ -125,9 +128,9 @@ SaveCase enOceanBackupCase()
                 return QString();
             }
             TEnOcean_Model model;
-            model.Load_Configuration(path);
+            (void)model.Load_Configuration(path);
             fillModel(model, generation);
-            return model.Save_Configuration(path);
+            return tessel::testing::messageOf(model.saveConfiguration(path));
         }};
 }
 
@@ -140,12 +143,14 @@ SaveCase imagePairCase()
                 const QString parGen = QDir(inputs.path()).filePath(QStringLiteral("ParGen.xml"));
                 ParGenValues values;
                 values.bytes[ParGenValues::FirstIp + 3] = QString::number(generation);
-                Save_ParGen(parGen, values);
+                if (const Result<void> saved = Save_ParGen(parGen, values); !saved.ok())
+                    return saved.error().message;
                 const CaseLookup noCases = [](std::int32_t, std::int32_t, std::int32_t, std::int32_t) {
                     return std::optional<CaseIdent>();
                 };
-                return compileConfiguration(parGen, QDir(inputs.path()).filePath(QStringLiteral("EnOcean.xml")),
-                                            noCases, QDir(root).filePath(QStringLiteral("bin")));
+                return tessel::testing::messageOf(
+                    compileConfiguration(parGen, QDir(inputs.path()).filePath(QStringLiteral("EnOcean.xml")), noCases,
+                                         QDir(root).filePath(QStringLiteral("bin"))));
             }};
 }
 
@@ -156,12 +161,7 @@ SaveCase jobFileCase()
                 job.ipAddress = QStringLiteral("127.0.0.%1").arg(generation);
                 job.masterFolder = QDir(root).filePath(QString(1000 * generation, u'm'));
                 job.configurationFolder = QDir(root).filePath(QStringLiteral("PROJECTS/Plant"));
-                try {
-                    writeJobFile(jobFilePath(root), job);
-                } catch (const FileError& e) {
-                    return e.message();
-                }
-                return QString();
+                return tessel::testing::messageOf(writeJobFile(jobFilePath(root), job));
             }};
 }
 
@@ -194,12 +194,12 @@ TEST(NearlyFullDisk, PartialWriteNamesTheCause)
     if (!disk.available())
         GTEST_SKIP() << "needs root to mount a private tmpfs";
     const QString path = disk.filePath(QStringLiteral("bank2.bin"));
-    ASSERT_EQ(writeFileAtomically(path, QByteArray(100, 'a')), QString());
+    ASSERT_TRUE(writeFileAtomically(path, QByteArray(100, 'a')).ok());
     disk.fill();
     QFile filler(disk.filePath(QStringLiteral(".filler")));
     ASSERT_TRUE(filler.resize(filler.size() - 3 * 4096));
 
-    const QString reason = writeFileAtomically(path, QByteArray(64 * 1024, 'b'));
+    const QString reason = tessel::testing::messageOf(writeFileAtomically(path, QByteArray(64 * 1024, 'b')));
     EXPECT_TRUE(reason.contains(QStringLiteral("No space left on device"))) << reason.toStdString();
     EXPECT_EQ(readAll(path), QByteArray(100, 'a'));
 }

@@ -1,4 +1,5 @@
 #include "enocean/TEnOcean_Model.h"
+#include "support/Results.h"
 
 #include "EnOceanDescribe.h"
 #include "QtPrinters.h"
@@ -109,7 +110,7 @@ TEST(EnOceanFileWrite, RoundTripKeepsEverything)
     const QString path = dir.filePath(QStringLiteral("EnOcean.xml"));
     TEnOcean_Model written;
     written.DevList = fullModel();
-    ASSERT_EQ(written.Save_Configuration(path), QString());
+    ASSERT_EQ(tessel::testing::messageOf(written.saveConfiguration(path)), QString());
 
     TEnOcean_Model read;
     const EnOceanLoadReport report = read.Load_Configuration(path);
@@ -117,7 +118,7 @@ TEST(EnOceanFileWrite, RoundTripKeepsEverything)
     EXPECT_EQ(report.fault, Fault::None);
     EXPECT_EQ(report.devicesRead, 3);
     EXPECT_EQ(describe(read.DevList), describe(fullModel()));
-    EXPECT_EQ(read.Save_Configuration(path), QString());
+    EXPECT_EQ(tessel::testing::messageOf(read.saveConfiguration(path)), QString());
     EXPECT_EQ(readBytes(path), readBytes(fixture("full_model.xml")));
     EXPECT_FALSE(QFile::exists(TEnOcean_Model::backupPathFor(path)));
 }
@@ -284,14 +285,14 @@ TEST_F(EnOceanBackup, FirstSaveAfterAnIncompleteReadKeepsThePreviousFile)
     ASSERT_EQ(model.DevList.size(), 1U);
     EXPECT_EQ(model.pendingBackupPath(), bak());
 
-    ASSERT_EQ(model.Save_Configuration(path()), QString());
+    ASSERT_EQ(tessel::testing::messageOf(model.saveConfiguration(path())), QString());
     EXPECT_EQ(readBytes(bak()), cutShort);
     EXPECT_EQ(readBytes(path()), enOceanDocument(model.DevList));
     EXPECT_TRUE(model.pendingBackupPath().isEmpty());
 
     // Later saves replace the file only: the backup still holds what the user lost.
     model.DevList.clear();
-    ASSERT_EQ(model.Save_Configuration(path()), QString());
+    ASSERT_EQ(tessel::testing::messageOf(model.saveConfiguration(path())), QString());
     EXPECT_EQ(readBytes(bak()), cutShort);
 }
 
@@ -304,7 +305,7 @@ TEST_F(EnOceanBackup, EveryKindOfIncompleteFileIsKept)
         writeBytes(path(), content);
         TEnOcean_Model model;
         EXPECT_FALSE(model.Load_Configuration(path()).complete());
-        ASSERT_EQ(model.Save_Configuration(path()), QString());
+        ASSERT_EQ(tessel::testing::messageOf(model.saveConfiguration(path())), QString());
         EXPECT_EQ(readBytes(bak()), content);
         EXPECT_TRUE(QFile::exists(bak()));
     }
@@ -317,11 +318,11 @@ TEST_F(EnOceanBackup, NoBackupAfterACompleteReadOrWithoutAFile)
     EXPECT_EQ(none.fault, Fault::NoFile);
     EXPECT_TRUE(none.complete());
     EXPECT_TRUE(none.text().isEmpty());
-    ASSERT_EQ(model.Save_Configuration(path()), QString());
+    ASSERT_EQ(tessel::testing::messageOf(model.saveConfiguration(path())), QString());
     EXPECT_EQ(readBytes(path()), readBytes(fixture("empty_model.xml")));
 
     EXPECT_TRUE(model.Load_Configuration(path()).complete());
-    ASSERT_EQ(model.Save_Configuration(path()), QString());
+    ASSERT_EQ(tessel::testing::messageOf(model.saveConfiguration(path())), QString());
     EXPECT_FALSE(QFile::exists(bak()));
 }
 
@@ -334,7 +335,7 @@ TEST_F(EnOceanBackup, ACompleteReadingLaterCancelsTheBackup)
     writeBytes(path(), readBytes(fixture("bare_device.xml")));
     model.Cancel_Devices_List();
     EXPECT_TRUE(model.Load_Configuration(path()).complete());
-    ASSERT_EQ(model.Save_Configuration(path()), QString());
+    ASSERT_EQ(tessel::testing::messageOf(model.saveConfiguration(path())), QString());
     EXPECT_FALSE(QFile::exists(bak()));
 }
 
@@ -344,8 +345,11 @@ TEST_F(EnOceanBackup, AFailedBackupWritesNothing)
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("EnOcean.xml.bak"))); // cannot be replaced by a file
     TEnOcean_Model model;
     EXPECT_FALSE(model.Load_Configuration(path()).complete());
-    const QString error = model.Save_Configuration(path());
-    EXPECT_TRUE(error.contains(QStringLiteral("EnOcean.xml.bak"))) << error.toStdString();
+    const Result<void> saved = model.saveConfiguration(path());
+    ASSERT_FALSE(saved.ok());
+    EXPECT_TRUE(saved.error().message.contains(QStringLiteral("EnOcean.xml.bak")))
+        << saved.error().message.toStdString();
+    EXPECT_FALSE(model.Save_Configuration(path()));
     EXPECT_EQ(readBytes(path()), cutShort);
     EXPECT_EQ(model.pendingBackupPath(), bak());
 }
@@ -356,7 +360,8 @@ TEST(EnOceanFileSave, AFailedWriteIsReportedAndLeavesNoFile)
     const QString path = dir.filePath(QStringLiteral("missing/EnOcean.xml"));
     TEnOcean_Model model;
     model.DevList = fullModel();
-    EXPECT_FALSE(model.Save_Configuration(path).isEmpty());
+    EXPECT_FALSE(model.Save_Configuration(path));
+    EXPECT_FALSE(model.saveConfiguration(path).ok());
     EXPECT_FALSE(QFile::exists(path));
 }
 

@@ -1,5 +1,6 @@
 #include "enocean/TDevice_EnOcean.h"
 #include "enocean/TEnOcean_Model.h"
+#include "support/Results.h"
 
 #include "EnOceanDescribe.h"
 #include "QtPrinters.h"
@@ -230,14 +231,15 @@ TEST_F(ModelEditTest, AddsAVariableIntoTheRightEntryOrRefusesItWithoutChange)
         build();
         const std::string before = dump();
         const ModelEdit edit = model.addVariable(c.device, c.profile, variable(c.caseIndex, c.data, 7));
-        EXPECT_EQ(edit.fault, c.fault);
+        EXPECT_EQ(modelEditFault(edit), c.fault);
         if (c.fault != F::None) {
             EXPECT_FALSE(edit.ok());
             EXPECT_EQ(dump(), before);
             continue;
         }
         EXPECT_TRUE(edit.ok());
-        EXPECT_EQ(std::tie(edit.device, edit.entry, edit.variable), std::tie(c.device, c.entry, c.variable));
+        EXPECT_EQ(std::tie(edit.value().device, edit.value().entry, edit.value().variable),
+                  std::tie(c.device, c.entry, c.variable));
         const TRorFunTyp& entry =
             *model.DevList[static_cast<std::size_t>(c.device)]->UnidirectionalList[static_cast<std::size_t>(c.entry)];
         EXPECT_EQ(std::tie(entry.RorgNum, entry.FuncNum, entry.TypeNum),
@@ -253,13 +255,13 @@ TEST_F(ModelEditTest, NewProfilesAreAppendedUntilTheFourthAndReusedAfterwards)
     for (int i = 0; i < 4; ++i) {
         const ModelEdit edit = model.addVariable(1, profiles[i], variable(0, "A"));
         ASSERT_TRUE(edit.ok()) << i;
-        EXPECT_EQ(edit.entry, i);
+        EXPECT_EQ(edit.value().entry, i);
     }
     // The second variable of a profile goes into the entry the first one created.
     const ModelEdit again = model.addVariable(1, profiles[2], variable(0, "B"));
     EXPECT_TRUE(again.ok());
-    EXPECT_EQ(std::tie(again.entry, again.variable), std::make_tuple(2, 1));
-    EXPECT_EQ(model.addVariable(1, {0xA5, 7, 1}, variable(0, "A")).fault, ModelEditFault::NoSpaceForEep);
+    EXPECT_EQ(std::tie(again.value().entry, again.value().variable), std::make_tuple(2, 1));
+    EXPECT_EQ(modelEditFault(model.addVariable(1, {0xA5, 7, 1}, variable(0, "A"))), ModelEditFault::NoSpaceForEep);
     EXPECT_EQ(model.DevList[1]->UnidirectionalList.size(), 4u);
 }
 
@@ -271,7 +273,7 @@ TEST_F(ModelEditTest, TwoEntriesOfOneProfileTakeNewVariablesIntoTheFirst)
     addEntry(model.DevList[1]->UnidirectionalList, 0xA5, 2, 5, {{0, "TMP"}});
     const ModelEdit edit = model.addVariable(1, {0xA5, 2, 5}, variable(0, "TMP"));
     EXPECT_TRUE(edit.ok());
-    EXPECT_EQ(edit.entry, 1);
+    EXPECT_EQ(edit.value().entry, 1);
 }
 
 TEST_F(ModelEditTest, ChangesAVariableInPlaceUnlessItWouldDuplicateAnother)
@@ -299,12 +301,13 @@ TEST_F(ModelEditTest, ChangesAVariableInPlaceUnlessItWouldDuplicateAnother)
         build();
         const std::string before = dump();
         const ModelEdit edit = model.changeVariable(c.device, c.entry, c.variable, variable(c.caseIndex, c.data, 42));
-        EXPECT_EQ(edit.fault, c.fault);
+        EXPECT_EQ(modelEditFault(edit), c.fault);
         if (!edit.ok()) {
             EXPECT_EQ(dump(), before);
             continue;
         }
-        EXPECT_EQ(std::tie(edit.device, edit.entry, edit.variable), std::tie(c.device, c.entry, c.variable));
+        EXPECT_EQ(std::tie(edit.value().device, edit.value().entry, edit.value().variable),
+                  std::tie(c.device, c.entry, c.variable));
         EXPECT_EQ(varAt(c.device, c.entry, c.variable), variable(c.caseIndex, c.data, 42));
         EXPECT_EQ(model.DevList[0]->UnidirectionalList[0]->VariableList.size(), 2u);
         EXPECT_EQ(varAt(0, 0, 0).Data, QStringLiteral("TMP")); // the other variable is untouched
@@ -316,7 +319,7 @@ TEST_F(ModelEditTest, RemovingTheLastVariableKeepsTheEntryAndItsRoom)
     ASSERT_TRUE(model.removeVariable(0, 2, 0).ok());
     ASSERT_EQ(model.DevList[0]->UnidirectionalList.size(), 3u);
     EXPECT_TRUE(model.DevList[0]->UnidirectionalList[2]->VariableList.empty());
-    EXPECT_EQ(model.addVariable(0, {0xA5, 20, 1}, variable(0, "X")).fault, ModelEditFault::NoSpaceForEep);
+    EXPECT_EQ(modelEditFault(model.addVariable(0, {0xA5, 20, 1}, variable(0, "X"))), ModelEditFault::NoSpaceForEep);
 
     // Removing the first of two leaves the second, moved up.
     ASSERT_TRUE(model.removeVariable(0, 0, 0).ok());
@@ -336,7 +339,7 @@ TEST_F(ModelEditTest, RemovingAnEntryTakesItsVariablesAndFreesItsRoom)
     ASSERT_TRUE(model.removeEntry(0, 0).ok());
     EXPECT_TRUE(model.addVariable(0, {0xA5, 20, 1}, variable(0, "X")).ok());
     EXPECT_TRUE(model.addVariable(0, {0xA5, 4, 1}, variable(0, "X")).ok());
-    EXPECT_EQ(model.addVariable(0, {0xA5, 7, 1}, variable(0, "X")).fault, ModelEditFault::NoSpaceForEep);
+    EXPECT_EQ(modelEditFault(model.addVariable(0, {0xA5, 7, 1}, variable(0, "X"))), ModelEditFault::NoSpaceForEep);
 }
 
 TEST_F(ModelEditTest, RemovalsOfWhatIsNotThereChangeNothing)
@@ -358,8 +361,9 @@ TEST_F(ModelEditTest, RemovalsOfWhatIsNotThereChangeNothing)
         {model.changeProfile(5, 0, {1, 2, 3}), F::NoSuchDevice},
     };
     for (const auto& [edit, fault] : cases) {
-        EXPECT_EQ(edit.fault, fault);
-        EXPECT_EQ(edit.textIndex(), -1);
+        EXPECT_EQ(modelEditFault(edit), fault);
+        ASSERT_FALSE(edit.ok());
+        EXPECT_EQ(edit.error().textIndex, -1);
     }
     EXPECT_EQ(dump(), before);
 }
@@ -376,7 +380,7 @@ TEST_F(ModelEditTest, AddsAndRemovesDevicesKeepingTheOrder)
 
     const ModelEdit removed = model.removeDevice(0);
     EXPECT_TRUE(removed.ok());
-    EXPECT_EQ(removed.device, 0);
+    EXPECT_EQ(removed.value().device, 0);
     ASSERT_EQ(model.DevList.size(), 2u);
     EXPECT_EQ(model.DevList[0]->Id, QStringLiteral("20"));
     EXPECT_EQ(model.DevList[1]->Secure_Type, 1);
@@ -390,7 +394,7 @@ TEST_F(ModelEditTest, ChangingAProfileDropsItsVariablesAndKeepsItsPlace)
     // To a profile another entry has already, on a device with no room left: both are fine.
     const ModelEdit edit = model.changeProfile(0, 2, {0xA5, 2, 5});
     EXPECT_TRUE(edit.ok());
-    EXPECT_EQ(std::tie(edit.device, edit.entry), std::make_tuple(0, 2));
+    EXPECT_EQ(std::tie(edit.value().device, edit.value().entry), std::make_tuple(0, 2));
     const TRorFunTypList& entries = model.DevList[0]->UnidirectionalList;
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(std::tie(entries[2]->RorgNum, entries[2]->FuncNum, entries[2]->TypeNum), std::make_tuple(0xA5, 2, 5));
@@ -408,7 +412,7 @@ TEST_F(ModelEditTest, UnsavedChangesAreJudgedByContentSinceTheLastReadingOrSave)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("EnOcean.xml"));
     EXPECT_FALSE(TEnOcean_Model().hasUnsavedChanges());
-    ASSERT_EQ(model.Save_Configuration(path), QString());
+    ASSERT_EQ(tessel::testing::messageOf(model.saveConfiguration(path)), QString());
     EXPECT_FALSE(model.hasUnsavedChanges());
 
     TEnOcean_Model read;
@@ -433,10 +437,11 @@ TEST_F(ModelEditTest, UnsavedChangesAreJudgedByContentSinceTheLastReadingOrSave)
     EXPECT_TRUE(read.hasUnsavedChanges());
 
     // A save makes the saved state the one to compare to; a failed one does not.
-    ASSERT_EQ(read.Save_Configuration(path), QString());
+    ASSERT_EQ(tessel::testing::messageOf(read.saveConfiguration(path)), QString());
     EXPECT_FALSE(read.hasUnsavedChanges());
     read.addDevice(TDevice_EnOcean());
-    EXPECT_NE(read.Save_Configuration(dir.filePath(QStringLiteral("missing/EnOcean.xml"))), QString());
+    EXPECT_NE(tessel::testing::messageOf(read.saveConfiguration(dir.filePath(QStringLiteral("missing/EnOcean.xml")))),
+              QString());
     EXPECT_TRUE(read.hasUnsavedChanges());
 }
 
@@ -451,10 +456,7 @@ TEST(ModelEditResult, NamesTheTextOfEachRefusal)
         {ModelEditFault::VariableAlreadyInserted, 1127},
     };
     for (const auto& [fault, text] : cases) {
-        ModelEdit edit;
-        edit.fault = fault;
-        EXPECT_EQ(edit.textIndex(), text);
-        EXPECT_EQ(edit.ok(), fault == ModelEditFault::None);
+        EXPECT_EQ(modelEditText(fault), text);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "ImageTestSupport.h"
+#include "support/Results.h"
 
 #include "image/CompileError.h"
 #include "image/EnOceanSection.h"
@@ -12,6 +13,7 @@ namespace tessel {
 namespace {
 
 using namespace imagetest;
+using tessel::testing::messageOf;
 
 constexpr std::uint32_t B = 0x80000;
 
@@ -26,7 +28,8 @@ protected:
     {
         writeText(path(), text);
         ImageCompiler compiler(lookup);
-        compiler.Compile_Bin(parGenPath(), path());
+        const Result<void> compiled = compiler.Compile_Bin(parGenPath(), path());
+        EXPECT_TRUE(compiled.ok()) << messageOf(compiled).toStdString();
         return compiler.bank2();
     }
 
@@ -35,14 +38,13 @@ protected:
     {
         writeText(path(), text);
         ImageCompiler compiler(catalogCaseLookup(fixtureCatalog()));
-        try {
-            compiler.Compile_Bin(parGenPath(), path());
-        } catch (const CompileError& e) {
-            EXPECT_FALSE(compiler.isCompiled());
-            return e.message();
+        const Result<void> compiled = compiler.Compile_Bin(parGenPath(), path());
+        if (compiled.ok()) {
+            ADD_FAILURE() << "compiled doubtful input";
+            return {};
         }
-        ADD_FAILURE() << "compiled doubtful input";
-        return {};
+        EXPECT_FALSE(compiler.isCompiled());
+        return compiled.error().message;
     }
 
     QTemporaryDir m_dir;
@@ -170,7 +172,7 @@ TEST_F(EnOceanSectionTest, TheFileSizesOfTheKnownExamples)
     EXPECT_EQ(bank2(enOceanXml({})), QByteArray::fromHex("0000000008000800"));
     QFile::remove(path());
     ImageCompiler compiler(catalogCaseLookup(fixtureCatalog()));
-    compiler.Compile_Bin(parGenPath(), path());
+    ASSERT_TRUE(compiler.Compile_Bin(parGenPath(), path()).ok());
     EXPECT_EQ(compiler.bank2(), QByteArray::fromHex("0000000008000800"));
     EXPECT_EQ(compiler.bank1().size(), 2048);
 }
@@ -413,16 +415,16 @@ TEST_F(EnOceanSectionTest, EachCompileStartsFromEmptyTables)
     ImageCompiler compiler(catalogCaseLookup(fixtureCatalog()));
     writeText(path(),
               enOceanXml(device(QStringLiteral("1"), unsecured(), profile(Vld, 1, 0, variable(0, 1, 1, 1, 1)))));
-    compiler.Compile_Bin(parGenPath(), path());
+    ASSERT_TRUE(compiler.Compile_Bin(parGenPath(), path()).ok());
     EXPECT_EQ(compiler.bank2().size(), 8 + 72 + 12 + 40 + 16);
 
     writeText(path(), enOceanXml({}));
-    compiler.Compile_Bin(parGenPath(), path());
+    ASSERT_TRUE(compiler.Compile_Bin(parGenPath(), path()).ok());
     EXPECT_EQ(compiler.bank2(), QByteArray::fromHex("0000000008000800"));
 
     // A refused compile drops what the previous one built, so nothing stale can be saved.
     writeText(path(), enOceanXml(device(QStringLiteral("x"), unsecured(), {})));
-    EXPECT_THROW(compiler.Compile_Bin(parGenPath(), path()), CompileError);
+    EXPECT_FALSE(compiler.Compile_Bin(parGenPath(), path()).ok());
     EXPECT_FALSE(compiler.isCompiled());
     EXPECT_TRUE(compiler.bank2().isEmpty());
 }

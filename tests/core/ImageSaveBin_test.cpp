@@ -1,4 +1,5 @@
 #include "ImageTestSupport.h"
+#include "support/Results.h"
 
 #include "common/AtomicFile.h"
 #include "image/USaveBincc.h"
@@ -35,8 +36,8 @@ protected:
 
     QString compile() const
     {
-        return compileConfiguration(conf("ParGen.xml"), conf("EnOcean.xml"), catalogCaseLookup(fixtureCatalog()),
-                                    bin());
+        return tessel::testing::messageOf(
+            compileConfiguration(conf("ParGen.xml"), conf("EnOcean.xml"), catalogCaseLookup(fixtureCatalog()), bin()));
     }
 
     QTemporaryDir m_dir;
@@ -49,7 +50,7 @@ TEST_F(SaveBinTest, WritesBothImagesIntoABinFolderItCreates)
     ASSERT_EQ(compile(), QString());
 
     ImageCompiler expected(catalogCaseLookup(fixtureCatalog()));
-    expected.Compile_Bin(conf("ParGen.xml"), conf("EnOcean.xml"));
+    ASSERT_TRUE(expected.Compile_Bin(conf("ParGen.xml"), conf("EnOcean.xml")).ok());
     EXPECT_EQ(readAll(bank(1)), expected.bank1());
     EXPECT_EQ(readAll(bank(2)), expected.bank2());
     EXPECT_EQ(readAll(bank(2)).size(), 8 + 72 + 12 + 40 + 16);
@@ -105,13 +106,11 @@ TEST_F(SaveBinTest, WhenTheSecondFileCannotTakeItsPlaceTheFirstIsPutBack)
             ASSERT_TRUE(QFile::remove(bank(2)));
             ASSERT_TRUE(QDir().mkdir(bank(2)));
         };
-        try {
-            writeFilePair(bank(1), "new one", bank(2), "new two", block);
-            ADD_FAILURE() << "the pair was reported written";
-        } catch (const FileError& e) {
-            EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(bank(2)))) << e.what();
-            EXPECT_TRUE(e.message().contains(QStringLiteral("previous files were kept"))) << e.what();
-        }
+        const Result<void> written = writeFilePair(bank(1), "new one", bank(2), "new two", block);
+        const QString message = tessel::testing::messageOf(written);
+        EXPECT_FALSE(written.ok()) << "the pair was reported written";
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(bank(2)))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("previous files were kept"))) << message.toStdString();
         EXPECT_EQ(QFileInfo::exists(bank(1)), firstExisted);
         if (firstExisted) {
             EXPECT_EQ(readAll(bank(1)), "old one");
@@ -135,7 +134,7 @@ TEST(ImageCompilerSave, NothingCompiledIsNothingToSave)
 {
     QTemporaryDir dir;
     const ImageCompiler compiler(CaseLookup{});
-    EXPECT_THROW(compiler.Save_Bin(dir.filePath(QStringLiteral("bin"))), FileError);
+    EXPECT_FALSE(compiler.Save_Bin(dir.filePath(QStringLiteral("bin"))).ok());
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("bin"))));
 }
 

@@ -5,6 +5,7 @@
 
 #include "catalog/UEnOcean_Catalog.h"
 #include "image/CaseLookup.h"
+#include "support/Results.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -102,7 +103,7 @@ inline const TCatalog_EnOcean& fixtureCatalog()
     static const TCatalog_EnOcean catalog = [] {
         TCatalog_EnOcean c;
         QString error;
-        const bool ok = c.Read_Cat_EnOcean_XML(fixture("eep.xml"), &error);
+        const bool ok = tessel::testing::readCatalog(c, fixture("eep.xml"), &error);
         EXPECT_TRUE(ok) << error.toStdString();
         return c;
     }();

@@ -1,4 +1,5 @@
 #include "QtPrinters.h"
+#include "support/Results.h"
 
 #include "app/AppValues.h"
 #include "app/USettings.h"
@@ -114,7 +115,7 @@ std::vector<Reader> readers()
              values.programFolder = folder;
              Read_Setting(values);
              pugi::xml_document doc;
-             if (!xml::loadFile(doc, values.settingsPath()).ok) {
+             if (!xml::loadFile(doc, values.settingsPath()).ok()) {
                  EXPECT_EQ(values.ipAddress, QStringLiteral("192.168.2.205")) << what.toStdString();
                  EXPECT_EQ(values.nameConf, QString()) << what.toStdString();
              }
@@ -122,7 +123,7 @@ std::vector<Reader> readers()
         {"ParGen.xml", QStringLiteral("ParGen.xml"),
          [](const QString& folder, const QString& what) {
              const ParGenLoad load = Load_ParGen(QDir(folder).filePath(QStringLiteral("ParGen.xml")));
-             if (!load.error.isEmpty()) {
+             if (load.error) {
                  EXPECT_EQ(load.values, ParGenValues()) << what.toStdString();
              }
              (void)Controllo_Dati(load.values);
@@ -140,7 +141,7 @@ std::vector<Reader> readers()
         {"catalog", QStringLiteral("eep.xml"),
          [](const QString& folder, const QString& what) {
              TCatalog_EnOcean catalog;
-             catalog.Read_Cat_EnOcean_XML(QDir(folder).filePath(QStringLiteral("eep.xml")));
+             (void)catalog.Read_Cat_EnOcean_XML(QDir(folder).filePath(QStringLiteral("eep.xml")));
              EXPECT_EQ(catalog.Rorg_SL.size(), qsizetype(catalog.List_Rorg.size())) << what.toStdString();
              for (const auto& rorg : catalog.List_Rorg)
                  (void)catalog.Get_CaseObj(rorg->Number, 0, 0, 0);
@@ -210,8 +211,8 @@ TEST(MangledFiles, TheCompilerRefusesOrWritesWholeImages)
             for (const QString& other : {QStringLiteral("ParGen.xml"), QStringLiteral("EnOcean.xml")})
                 writeAll(dir.filePath(other), other == file ? m.bytes : readAll(QDir(plant).filePath(other)));
             const QString bin = dir.filePath(QStringLiteral("bin"));
-            const QString error = compileConfiguration(dir.filePath(QStringLiteral("ParGen.xml")),
-                                                       dir.filePath(QStringLiteral("EnOcean.xml")), catalog, bin);
+            const QString error = tessel::testing::messageOf(compileConfiguration(
+                dir.filePath(QStringLiteral("ParGen.xml")), dir.filePath(QStringLiteral("EnOcean.xml")), catalog, bin));
             const QString what = file + QStringLiteral(", ") + m.name;
             if (error.isEmpty()) {
                 EXPECT_EQ(QFileInfo(QDir(bin).filePath(QStringLiteral("bank1.bin"))).size(), 2048)

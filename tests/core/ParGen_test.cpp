@@ -1,4 +1,5 @@
 #include "comm/UParGen.h"
+#include "support/Results.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,7 +124,7 @@ TEST_P(ParGenLoadTest, ReadsEachValueOnItsOwn)
     f.close();
 
     const ParGenLoad loaded = Load_ParGen(path);
-    EXPECT_TRUE(loaded.error.isEmpty()) << loaded.error.toStdString();
+    EXPECT_FALSE(loaded.error) << loaded.error->message.toStdString();
     EXPECT_EQ(loaded.values, GetParam().expected);
 }
 
@@ -220,7 +221,7 @@ TEST(ParGenLoad, MissingFileGivesTheDefaultsSilently)
 {
     QTemporaryDir dir;
     const ParGenLoad loaded = Load_ParGen(dir.filePath(QStringLiteral("ParGen.xml")));
-    EXPECT_TRUE(loaded.error.isEmpty());
+    EXPECT_FALSE(loaded.error);
     EXPECT_EQ(loaded.values, ParGenValues());
     const ParGenValues& v = loaded.values;
     const QStringList shown{v.bytes[0], v.bytes[1], v.bytes[2], v.bytes[3], v.bytes[4],  v.bytes[5],
@@ -242,7 +243,7 @@ TEST(ParGenLoad, FileThatIsNotWellFormedGivesTheDefaultsAndTheReason)
         f.write(content);
         f.close();
         const ParGenLoad loaded = Load_ParGen(path);
-        EXPECT_FALSE(loaded.error.isEmpty()) << content.constData();
+        EXPECT_TRUE(loaded.error) << content.constData();
         EXPECT_EQ(loaded.values, ParGenValues()) << content.constData();
     }
     // The reason points at the line where the parser gave up.
@@ -250,7 +251,9 @@ TEST(ParGenLoad, FileThatIsNotWellFormedGivesTheDefaultsAndTheReason)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write("<Par_Gen>\n<Modbus_TCP_Slave_IP1>10</Modbus_TCP_Slave_IP1>\n<a></b>\n</Par_Gen>\n");
     f.close();
-    EXPECT_TRUE(Load_ParGen(path).error.contains(QStringLiteral("line 3"))) << Load_ParGen(path).error.toStdString();
+    const std::optional<Failure> error = Load_ParGen(path).error;
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->message.contains(QStringLiteral("line 3"))) << error->message.toStdString();
 }
 
 TEST(ParGenLoad, PathThatIsAFolderIsReportedNotRead)
@@ -259,7 +262,7 @@ TEST(ParGenLoad, PathThatIsAFolderIsReportedNotRead)
     const QString path = dir.filePath(QStringLiteral("ParGen.xml"));
     ASSERT_TRUE(QDir().mkdir(path));
     const ParGenLoad loaded = Load_ParGen(path);
-    EXPECT_FALSE(loaded.error.isEmpty());
+    EXPECT_TRUE(loaded.error);
     EXPECT_EQ(loaded.values, ParGenValues());
 }
 
@@ -267,7 +270,7 @@ TEST(ParGenSave, DefaultsAreWrittenInTheFileShape)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ParGen.xml"));
-    ASSERT_TRUE(Save_ParGen(path, ParGenValues()).isEmpty());
+    ASSERT_TRUE(Save_ParGen(path, ParGenValues()).ok());
     const QByteArray expected = readAll(fixture("defaults.xml"));
     ASSERT_FALSE(expected.isEmpty());
     EXPECT_EQ(readAll(path), expected);
@@ -287,15 +290,15 @@ TEST(ParGenSave, TypedTextsAreWrittenAsTypedAndReadBack)
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ParGen.xml"));
-    ASSERT_TRUE(Save_ParGen(path, v).isEmpty());
+    ASSERT_TRUE(Save_ParGen(path, v).ok());
     EXPECT_EQ(readAll(path), readAll(fixture("typed.xml")));
 
     const ParGenLoad back = Load_ParGen(path);
-    EXPECT_TRUE(back.error.isEmpty());
+    EXPECT_FALSE(back.error);
     EXPECT_EQ(back.values, v);
 
     v.enGat = true;
-    ASSERT_TRUE(Save_ParGen(path, v).isEmpty());
+    ASSERT_TRUE(Save_ParGen(path, v).ok());
     EXPECT_TRUE(readAll(path).contains("<Modbus_TCP_Slave_EN_GAT>1</Modbus_TCP_Slave_EN_GAT>"));
     EXPECT_EQ(Load_ParGen(path).values, v);
 }
@@ -321,9 +324,9 @@ TEST(ParGenSave, EveryKindOfTextComesBackAsWritten)
         for (size_t i = 0; i < 4; ++i)
             v.bytes[static_cast<size_t>(ParGenValues::FirstGat) + i] = text;
         v.port = text;
-        ASSERT_TRUE(Save_ParGen(path, v).isEmpty());
+        ASSERT_TRUE(Save_ParGen(path, v).ok());
         const ParGenLoad back = Load_ParGen(path);
-        EXPECT_TRUE(back.error.isEmpty());
+        EXPECT_FALSE(back.error);
         EXPECT_EQ(back.values, v);
     }
 }
@@ -339,9 +342,9 @@ TEST(ParGenSave, FailedWriteReportsAndKeepsNothingHalfWritten)
         f.write("x");
     }
     const QString path = blocker + QStringLiteral("/ParGen.xml");
-    EXPECT_FALSE(Save_ParGen(path, ParGenValues()).isEmpty());
+    EXPECT_FALSE(Save_ParGen(path, ParGenValues()).ok());
     EXPECT_EQ(readAll(blocker), QByteArray("x"));
-    EXPECT_FALSE(Save_ParGen(QString(), ParGenValues()).isEmpty());
+    EXPECT_FALSE(Save_ParGen(QString(), ParGenValues()).ok());
 }
 
 struct CheckCase

@@ -124,7 +124,7 @@ TEST(PrivateNetwork, ASilentHostIsNotAnsweredWithinTheTimeout)
         PingTiming timing;
         timing.totalMs = 1000;
         const PingOutcome outcome = Send_Ping(client, clock, QStringLiteral("127.0.0.1"), timing);
-        if (outcome.reachable || outcome.pingRes != 2)
+        if (outcome.reachable || outcome.pingRes != PingResult::NotAnswered)
             return "the check did not end as 'not answered'";
         return {};
     });

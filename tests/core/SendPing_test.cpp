@@ -128,7 +128,7 @@ TEST_P(SendPingLoopTest, EndsAsTheLastRequestTells)
     const std::int64_t start = clock.now;
     const PingOutcome outcome = Send_Ping(client, clock, QStringLiteral("127.0.0.1"));
     EXPECT_EQ(outcome.reachable, c.reachable);
-    EXPECT_EQ(outcome.pingRes, c.pingRes);
+    EXPECT_EQ(static_cast<int>(outcome.pingRes), c.pingRes);
     EXPECT_EQ(client.hosts.size(), c.requests);
     EXPECT_GE(clock.now - start, c.minMs);
     EXPECT_LE(clock.now - start, c.maxMs);
@@ -245,7 +245,7 @@ TEST(IcmpEchoClient, SendPingAcceptsLoopbackQuickly)
     timer.start();
     const PingOutcome outcome = Send_Ping(client, clock, QStringLiteral("127.0.0.1"));
     EXPECT_TRUE(outcome.reachable) << outcome.error.toStdString();
-    EXPECT_EQ(outcome.pingRes, 1);
+    EXPECT_EQ(outcome.pingRes, PingResult::Answered);
     EXPECT_LT(timer.elapsed(), 2000);
 }
 
@@ -255,7 +255,7 @@ TEST(IcmpEchoClient, SendPingReportsAnAddressItCannotUse)
     SteadyClock clock;
     const PingOutcome outcome = Send_Ping(client, clock, QStringLiteral("192.168.2"));
     EXPECT_FALSE(outcome.reachable);
-    EXPECT_EQ(outcome.pingRes, 0);
+    EXPECT_EQ(outcome.pingRes, PingResult::NoneReported);
     EXPECT_EQ(outcome.errorKind, EchoError::Kind::CannotResolve);
 }
 

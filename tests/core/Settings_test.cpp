@@ -1,4 +1,5 @@
 #include "QtPrinters.h"
+#include "support/Results.h"
 
 #include "app/AppValues.h"
 #include "app/UComon.h"
@@ -58,7 +59,7 @@ TEST_F(SettingsFile, RoundTripKeepsEveryValueAsHeld)
     values.enableUpdate = false;
     values.enableJumpFieldTables = true;
     values.doubleClickAutoSize = true;
-    ASSERT_EQ(Save_Setting(values), QString());
+    ASSERT_EQ(tessel::testing::messageOf(Save_Setting(values)), QString());
 
     AppValues reread;
     reread.initFolders(dir.path());
@@ -91,7 +92,7 @@ TEST_F(SettingsFile, EveryKindOfTextComesBackAsWritten)
         values.nameConf = text;
         values.ipAddress = text;
         values.language = text;
-        ASSERT_EQ(Save_Setting(values), QString());
+        ASSERT_EQ(tessel::testing::messageOf(Save_Setting(values)), QString());
         AppValues reread;
         reread.initFolders(dir.path());
         Read_Setting(reread);
@@ -168,12 +169,12 @@ TEST_F(SettingsFile, TrickyFilesReadValueByValue)
 
 TEST_F(SettingsFile, AFailedWriteKeepsThePreviousFileAndSaysWhy)
 {
-    ASSERT_EQ(Save_Setting(values), QString());
+    ASSERT_EQ(tessel::testing::messageOf(Save_Setting(values)), QString());
     const QString path = values.settingsPath();
     // A folder where the file's temporary sibling would go makes the write fail for root too.
     AppValues broken;
     broken.programFolder = QDir(dir.path()).filePath(QStringLiteral("Tessel.xml/nested"));
-    EXPECT_NE(Save_Setting(broken), QString());
+    EXPECT_NE(tessel::testing::messageOf(Save_Setting(broken)), QString());
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().startsWith("<Conf_Settings>"));

@@ -94,7 +94,7 @@ TEST(JobFile, KeepsTheAddressAsTyped)
     BootJob job = sampleJob(2, true);
     job.ipAddress = QStringLiteral("010.1.1.7");
     pugi::xml_document doc;
-    ASSERT_TRUE(xml::loadBuffer(doc, buildJobFile(job)).ok);
+    ASSERT_TRUE(xml::loadBuffer(doc, buildJobFile(job)).ok());
     EXPECT_EQ(xml::childText(doc.child("Ethernet_Update"), "IP_Address_Dev").value_or(QString()),
               QStringLiteral("010.1.1.7"));
 }
@@ -105,7 +105,7 @@ TEST(JobFile, NamesAbsolutePathsEvenForRelativeFolders)
     job.masterFolder = QStringLiteral("MASTER");
     job.configurationFolder = QStringLiteral("PROJECTS/Plant");
     pugi::xml_document doc;
-    ASSERT_TRUE(xml::loadBuffer(doc, buildJobFile(job)).ok);
+    ASSERT_TRUE(xml::loadBuffer(doc, buildJobFile(job)).ok());
     for (pugi::xml_node op : doc.child("Ethernet_Update").child("Operations").children("Operation")) {
         const QString file = xml::childText(op, "Ope_FileName").value_or(QString());
         EXPECT_TRUE(QDir::isAbsolutePath(file)) << file.toStdString();
@@ -130,7 +130,7 @@ TEST(JobFile, ReplacesThePreviousFileWhole)
         old.write(QByteArray(20000, 'x'));
     }
     const BootJob job = sampleJob(1, false);
-    writeJobFile(path, job);
+    ASSERT_TRUE(writeJobFile(path, job).ok());
     EXPECT_EQ(readAll(path), buildJobFile(job));
 }
 
@@ -145,12 +145,10 @@ TEST(JobFile, AWriteFailureIsAnErrorNamingTheFileAndKeepsNothingHalfWritten)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     const QString path = jobFilePath(notAFolder);
-    try {
-        writeJobFile(path, sampleJob(0, true));
-        FAIL() << "no error for an unwritable job file";
-    } catch (const FileError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("Ethernet_Update.xml"))) << e.message().toStdString();
-    }
+    const Result<void> written = writeJobFile(path, sampleJob(0, true));
+    ASSERT_FALSE(written.ok()) << "no error for an unwritable job file";
+    EXPECT_TRUE(written.error().message.contains(QStringLiteral("Ethernet_Update.xml")))
+        << written.error().message.toStdString();
     EXPECT_FALSE(QFile::exists(path));
 }
 

@@ -1,4 +1,5 @@
 #include "QtPrinters.h"
+#include "support/Results.h"
 
 #include "app/AppValues.h"
 #include "app/USettings.h"
@@ -99,10 +100,10 @@ TEST(WellFormed, RefusesWhatNoConformingParserReads)
     for (const Refused& c : refusedDocuments()) {
         SCOPED_TRACE(c.what);
         pugi::xml_document doc;
-        const xml::LoadResult result = xml::loadBuffer(doc, c.document);
-        EXPECT_FALSE(result.ok);
-        EXPECT_EQ(result.line, c.line);
-        EXPECT_EQ(result.error, QStringLiteral("%1 (line %2)").arg(QLatin1String(c.reason)).arg(c.line));
+        const Result<void> result = xml::loadBuffer(doc, c.document);
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.error().line, c.line);
+        EXPECT_EQ(result.error().message, QStringLiteral("%1 (line %2)").arg(QLatin1String(c.reason)).arg(c.line));
         EXPECT_FALSE(doc.first_child());
     }
 }
@@ -116,15 +117,15 @@ TEST(WellFormed, LargeDocumentsMeetTheSameRuleAndStillReadWhole)
     const int lastLine = static_cast<int>(body.count('\n')) + 1;
 
     pugi::xml_document doc;
-    ASSERT_TRUE(xml::loadBuffer(doc, body + "</r>").ok);
+    ASSERT_TRUE(xml::loadBuffer(doc, body + "</r>").ok());
     EXPECT_EQ(std::distance(doc.first_child().begin(), doc.first_child().end()), lastLine - 2);
 
-    const xml::LoadResult twice = xml::loadBuffer(doc, body + "<v a=\"1\" a=\"2\"/></r>");
-    EXPECT_EQ(twice.error, QStringLiteral("duplicate attribute (line %1)").arg(lastLine));
+    const Result<void> twice = xml::loadBuffer(doc, body + "<v a=\"1\" a=\"2\"/></r>");
+    EXPECT_EQ(tessel::testing::messageOf(twice), QStringLiteral("duplicate attribute (line %1)").arg(lastLine));
     EXPECT_FALSE(doc.first_child());
 
-    const xml::LoadResult cut = xml::loadBuffer(doc, body);
-    EXPECT_FALSE(cut.ok);
+    const Result<void> cut = xml::loadBuffer(doc, body);
+    EXPECT_FALSE(cut.ok());
     EXPECT_FALSE(doc.first_child());
 }
 
@@ -161,8 +162,8 @@ TEST(WellFormed, EncodingsReadAsBefore)
     for (const Accepted& c : cases) {
         SCOPED_TRACE(c.what);
         pugi::xml_document doc;
-        const xml::LoadResult result = xml::loadBuffer(doc, c.document);
-        ASSERT_TRUE(result.ok) << result.error.toStdString();
+        const Result<void> result = xml::loadBuffer(doc, c.document);
+        ASSERT_TRUE(result.ok()) << tessel::testing::messageOf(result).toStdString();
         EXPECT_EQ(xml::elementText(xml::topLevelElement(doc, "r")), c.text);
     }
 }
@@ -194,7 +195,8 @@ TEST_F(ReaderRefusal, ParGenGivesItsDefaultsAndTheReason)
 {
     write(QStringLiteral("ParGen.xml"), ParGenDoubled);
     const ParGenLoad load = Load_ParGen(path(QStringLiteral("ParGen.xml")));
-    EXPECT_EQ(load.error, QStringLiteral("duplicate attribute (line 3)"));
+    ASSERT_TRUE(load.error);
+    EXPECT_EQ(load.error->message, QStringLiteral("duplicate attribute (line 3)"));
     EXPECT_EQ(load.values, ParGenValues());
 }
 
@@ -213,15 +215,16 @@ TEST_F(ReaderRefusal, CompileRefusesAndWritesNothing)
 {
     write(QStringLiteral("ParGen.xml"), ParGenDoubled);
     const QString bin = path(QStringLiteral("bin"));
-    const QString message = compileConfiguration(path(QStringLiteral("ParGen.xml")),
-                                                 path(QStringLiteral("EnOcean.xml")), TCatalog_EnOcean(), bin);
+    const QString message = tessel::testing::messageOf(compileConfiguration(
+        path(QStringLiteral("ParGen.xml")), path(QStringLiteral("EnOcean.xml")), TCatalog_EnOcean(), bin));
     EXPECT_TRUE(message.endsWith(QStringLiteral("is not well-formed XML: duplicate attribute (line 3).")))
         << message.toStdString();
     EXPECT_FALSE(QFile::exists(QDir(bin).filePath(QStringLiteral("bank1.bin"))));
 
     write(QStringLiteral("ParGen.xml"), QByteArray());
     write(QStringLiteral("EnOcean.xml"), EnOceanJoined);
-    EXPECT_TRUE(compileConfiguration(QString(), path(QStringLiteral("EnOcean.xml")), TCatalog_EnOcean(), bin)
+    EXPECT_TRUE(tessel::testing::messageOf(
+                    compileConfiguration(QString(), path(QStringLiteral("EnOcean.xml")), TCatalog_EnOcean(), bin))
                     .endsWith(QStringLiteral("junk after document element (line 6).")));
 }
 
@@ -250,7 +253,7 @@ TEST_F(ReaderRefusal, CatalogStaysEmptyWithTheReason)
                                      "</rorg></profile></eep>");
     TCatalog_EnOcean catalog;
     QString error;
-    EXPECT_FALSE(catalog.Read_Cat_EnOcean_XML(path(QStringLiteral("eep.xml")), &error));
+    EXPECT_FALSE(tessel::testing::readCatalog(catalog, path(QStringLiteral("eep.xml")), &error));
     EXPECT_EQ(error, QStringLiteral("not well-formed (invalid token) (line 1)"));
     EXPECT_TRUE(catalog.List_Rorg.empty());
 }

@@ -75,6 +75,8 @@ echo "$#" >updater_arguments
 pwd >updater_folder
 UPDATER
 chmod +x "$prog/Ethernet_Update.exe"
+# The firmware that "Firmware + Configuration" transfers: any bytes do for the stand-in updater.
+printf 'firmware' >"$prog/MASTER/SimQ4710.sim"
 cat >"$prog/Tessel.xml" <<'SETTINGS'
 <Conf_Settings>
   <lastproj><projectname></projectname></lastproj>

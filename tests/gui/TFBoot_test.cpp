@@ -108,6 +108,11 @@ struct Bench
         QDir(values.projectsFolder).mkpath(QStringLiteral("Plant/bin"));
         values.setActiveConfiguration(QStringLiteral("Plant"));
         values.Set_Files();
+        // The firmware that the default option transfers; the updater never runs for real.
+        QDir().mkpath(values.masterFolder);
+        QFile firmware(firmwarePath(values.masterFolder));
+        if (firmware.open(QIODevice::WriteOnly))
+            firmware.write("firmware");
         window = std::make_unique<TFBoot>(values, nullptr);
         window->startProgram = [this](const QString& program, const QString& parameters, bool hidden) {
             starts.push_back({program, parameters, hidden});
@@ -240,6 +245,39 @@ private Q_SLOTS:
         QCOMPARE(w.E_IP4->text(), QStringLiteral("1x"));
     }
 
+    void aMissingFirmwareIsNamedAndNothingStarts_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::newRow("Firmware + Configuration") << 0;
+        QTest::newRow("Firmware") << 1;
+    }
+
+    void aMissingFirmwareIsNamedAndNothingStarts()
+    {
+        QFETCH(int, option);
+        Bench b;
+        RecordingPrompter prompts;
+        b.values.ipAddress = QStringLiteral("127.0.0.1");
+        const QString firmware = firmwarePath(b.values.masterFolder);
+        QVERIFY(QFile::remove(firmware));
+        b.window->show();
+        const auto hosts = b.fakeEcho(Reply::Answer);
+        b.window->CB_Update_Options->setCurrentIndex(option);
+        QTest::mouseClick(b.window->Btn_Update, Qt::LeftButton);
+        QCOMPARE(prompts.entries().size(), std::size_t(1));
+        QCOMPARE(prompts.entries().front().kind, QStringLiteral("error"));
+        QCOMPARE(prompts.entries().front().text,
+                 QStringLiteral("Error!!! The firmware file %1 does not exist. Nothing was started.").arg(firmware));
+        QVERIFY(hosts->empty());
+        QVERIFY(!QFile::exists(b.jobPath()));
+        QVERIFY(b.starts.empty());
+        QCOMPARE(b.values.updateOption, 0);
+        QVERIFY(b.window->isVisible());
+        QVERIFY(!b.window->isChecking());
+        QVERIFY(b.window->Btn_Update->isEnabled());
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
     void aSuccessfulCheckStoresTheValuesWritesTheJobAndRunsTheUpdater()
     {
         Bench b;
@@ -256,7 +294,7 @@ private Q_SLOTS:
         QCOMPARE(prompts.entries().size(), std::size_t(0));
         QCOMPARE(hosts->size(), std::size_t(2));
         QCOMPARE(hosts->front(), QStringLiteral("127.0.0.01"));
-        QCOMPARE(w.ping_res, 1);
+        QCOMPARE(w.ping_res, PingResult::Answered);
         // Stored as typed.
         QCOMPARE(b.values.ipAddress, QStringLiteral("127.0.0.01"));
         QCOMPARE(b.values.updateOption, 2);
@@ -320,7 +358,7 @@ private Q_SLOTS:
         QCOMPARE(prompts.entries().size(), std::size_t(1));
         QCOMPARE(prompts.entries().front().kind, kind);
         QCOMPARE(prompts.entries().front().text, text);
-        QCOMPARE(w.ping_res, pingRes);
+        QCOMPARE(static_cast<int>(w.ping_res), pingRes);
         QCOMPARE(b.values.ipAddress, QStringLiteral("127.0.0.1"));
         QCOMPARE(b.values.updateOption, 0);
         QCOMPARE(b.values.readBack, true);

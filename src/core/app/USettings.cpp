@@ -45,7 +45,7 @@ void Read_Setting(AppValues& values)
     if (!QFileInfo(path).isFile())
         return;
     pugi::xml_document doc;
-    if (!xml::loadFile(doc, path).ok)
+    if (!xml::loadFile(doc, path).ok())
         return;
     // The root is the first top-level node, whatever its name or kind.
     const pugi::xml_node root = doc.first_child();
@@ -74,7 +74,7 @@ QByteArray settingsDocument(const AppValues& values)
     return xml::toBytes(doc);
 }
 
-QString Save_Setting(const AppValues& values)
+Result<void> Save_Setting(const AppValues& values)
 {
     return writeFileAtomically(values.settingsPath(), settingsDocument(values));
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/Result.h"
+
+#include <QByteArray>
 #include <QString>
 
 namespace tessel {
@@ -13,7 +16,7 @@ void Read_Setting(AppValues& values);
 // Settings file content as Save_Setting writes it.
 QByteArray settingsDocument(const AppValues& values);
 
-// Writes Tessel.xml whole; returns an empty text on success, else the reason.
-QString Save_Setting(const AppValues& values);
+// Writes Tessel.xml whole; the failure's message is the system's reason.
+Result<void> Save_Setting(const AppValues& values);
 
 } // namespace tessel

@@ -3,6 +3,7 @@
 #include "common/IntConv.h"
 #include "common/Xml.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringBuilder>
 
@@ -356,23 +357,27 @@ bool TRorg::Read_Rorg_XML(const pugi::xml_node& Rorg)
     return result;
 }
 
-bool TCatalog_EnOcean::Read_Cat_EnOcean_XML(const QString& FileName, QString* loadError)
+bool TCatalog_EnOcean::Read_Cat_EnOcean_XML(const QString& FileName)
 {
+    const Result<bool> read = readCatalog(FileName);
+    return read.ok() && read.value();
+}
+
+Result<bool> TCatalog_EnOcean::readCatalog(const QString& FileName)
+{
+    const auto refuse = [&FileName](Failure f) {
+        f.file = QDir::toNativeSeparators(FileName);
+        return f;
+    };
     QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (loadError)
-            *loadError = file.exists() ? file.errorString() : QStringLiteral("file does not exist");
-        return false;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(failure(file.exists() ? file.errorString() : QStringLiteral("file does not exist")));
     const QByteArray data = file.readAll();
     file.close();
     pugi::xml_document doc;
-    const xml::LoadResult loaded = xml::loadBuffer(doc, data);
-    if (!loaded.ok) {
-        if (loadError)
-            *loadError = loaded.error;
-        return false;
-    }
+    const Result<void> loaded = xml::loadBuffer(doc, data);
+    if (!loaded.ok())
+        return refuse(loaded.error());
     const pugi::xml_node profile = profileElement(doc);
     bool result = true;
     for (pugi::xml_node child = profile.first_child(); child; child = child.next_sibling()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog/CatalogFacts.h"
+#include "common/Result.h"
 
 #include <QString>
 #include <QStringList>
@@ -97,10 +98,13 @@ public:
     QStringList Rorg_SL;
 
     // Reads the catalog file and appends what it finds. False when the file is missing or not
-    // well-formed (the catalog is then unchanged; loadError, when given, receives the reason) or when
-    // the last RORG failed. A document without a top-level `profile` is read from the first `profile`
-    // child of its root element, so the Alliance's own layout (root `eep`) loads too.
-    bool Read_Cat_EnOcean_XML(const QString& FileName, QString* loadError = nullptr);
+    // well-formed (the catalog is then unchanged) or when the last RORG failed. A document without a
+    // top-level `profile` is read from the first `profile` child of its root element, so the
+    // Alliance's own layout (root `eep`) loads too.
+    bool Read_Cat_EnOcean_XML(const QString& FileName);
+    // The same reading, telling the two falses apart: a failure (with the reason and line) when the
+    // file cannot be read or is not well-formed, else what Read_Cat_EnOcean_XML answers.
+    Result<bool> readCatalog(const QString& FileName);
 
     // Index look-ups: first matching parent only; -1 when absent.
     int Get_RorgNum_Index(std::int32_t RorgNum) const;

@@ -60,9 +60,9 @@ ParGenLoad Load_ParGen(const QString& path)
     if (path.isEmpty() || !QFileInfo::exists(path))
         return result;
     pugi::xml_document doc;
-    const xml::LoadResult loaded = xml::loadFile(doc, path);
-    if (!loaded.ok) {
-        result.error = loaded.error;
+    const Result<void> loaded = xml::loadFile(doc, path);
+    if (!loaded.ok()) {
+        result.error = loaded.error();
         return result;
     }
     result.values = Read_ParGen(doc);
@@ -81,10 +81,10 @@ QByteArray parGenDocument(const ParGenValues& values)
     return xml::toBytes(doc);
 }
 
-QString Save_ParGen(const QString& path, const ParGenValues& values)
+Result<void> Save_ParGen(const QString& path, const ParGenValues& values)
 {
     if (path.isEmpty())
-        return QStringLiteral("no configuration is active");
+        return failure(QStringLiteral("no configuration is active"));
     return writeFileAtomically(path, parGenDocument(values));
 }
 

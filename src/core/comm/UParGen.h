@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -61,9 +63,9 @@ inline constexpr int TextUnreadableFile = 527;
 struct ParGenLoad
 {
     ParGenValues values;
-    // Empty unless the file exists but could not be read or is not well-formed XML; values then
-    // hold the defaults.
-    QString error;
+    // Set when the file exists but could not be read or is not well-formed XML; values then hold
+    // the defaults, which the window goes on with.
+    std::optional<Failure> error;
 };
 
 // Reads the parameters of a loaded ParGen.xml. The first top-level node is the root whatever it is
@@ -77,9 +79,9 @@ ParGenLoad Load_ParGen(const QString& path);
 // The file content as Save_ParGen writes it.
 QByteArray parGenDocument(const ParGenValues& values);
 
-// Replaces path with the values in one step; returns an empty text on success, else the reason
-// (the previous file is then untouched).
-QString Save_ParGen(const QString& path, const ParGenValues& values);
+// Replaces path with the values in one step; on a failure, whose message is the reason, the previous
+// file is untouched.
+Result<void> Save_ParGen(const QString& path, const ParGenValues& values);
 
 // Checks the values in their fixed order and gives the language text of the first invalid one, or
 // nothing when all are valid. Gateway bytes count only while the gateway is enabled.

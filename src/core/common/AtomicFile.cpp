@@ -1,5 +1,6 @@
 #include "common/AtomicFile.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -30,15 +31,19 @@ QString refusalCause(const QString& path, const QString& fallback)
 
 } // namespace
 
-std::unique_ptr<QSaveFile> stageFile(const QString& path, const QByteArray& data, QString& error)
+Result<std::unique_ptr<QSaveFile>> stageFile(const QString& path, const QByteArray& data)
 {
+    const auto refuse = [&path](const QString& reason) {
+        Failure f = failure(reason);
+        f.file = QDir::toNativeSeparators(path);
+        return f;
+    };
     // Unbuffered, so that a write the disk refuses fails here: a buffered QSaveFile flushes only
     // in commit() and then reports success with an empty file when the disk is full.
     auto file = std::make_unique<QSaveFile>(path);
     file->setDirectWriteFallback(false);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        error = refusalCause(path, file->errorString());
-        return nullptr;
+        return refuse(refusalCause(path, file->errorString()));
     }
     // A nearly full disk takes part of a write without an error; only the next write names the
     // cause, so keep writing until the data is in or the system says why not.
@@ -46,11 +51,11 @@ std::unique_ptr<QSaveFile> stageFile(const QString& path, const QByteArray& data
     while (written < data.size()) {
         const qint64 n = file->write(data.constData() + written, data.size() - written);
         if (n <= 0) {
-            error = file->error() != QFileDevice::NoError
-                        ? file->errorString()
-                        : QStringLiteral("the disk took %1 of %2 bytes").arg(written).arg(data.size());
+            const QString reason = file->error() != QFileDevice::NoError
+                                       ? file->errorString()
+                                       : QStringLiteral("the disk took %1 of %2 bytes").arg(written).arg(data.size());
             file->cancelWriting();
-            return nullptr;
+            return refuse(reason);
         }
         written += n;
     }
@@ -58,22 +63,25 @@ std::unique_ptr<QSaveFile> stageFile(const QString& path, const QByteArray& data
     // Space is allocated late on some file systems; a failure that only shows at sync must stop
     // the replacement too.
     if (::fsync(file->handle()) != 0 && errno != EINVAL && errno != EROFS) {
-        error = QString::fromLocal8Bit(std::strerror(errno));
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         file->cancelWriting();
-        return nullptr;
+        return refuse(reason);
     }
 #endif
     return file;
 }
 
-QString writeFileAtomically(const QString& path, const QByteArray& data)
+Result<void> writeFileAtomically(const QString& path, const QByteArray& data)
 {
-    QString error;
-    const std::unique_ptr<QSaveFile> file = stageFile(path, data, error);
-    if (!file)
-        return error;
-    if (!file->commit())
-        return file->errorString();
+    Result<std::unique_ptr<QSaveFile>> staged = stageFile(path, data);
+    if (!staged.ok())
+        return staged.error();
+    QSaveFile& file = *staged.value();
+    if (!file.commit()) {
+        Failure f = failure(file.errorString());
+        f.file = QDir::toNativeSeparators(path);
+        return f;
+    }
     return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/IntConv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringDecoder>
 
@@ -19,6 +20,22 @@
 namespace tessel::xml {
 namespace {
 
+struct LoadResult
+{
+    bool ok = false;
+    QString error; // parser message with the line, empty when ok
+    int line = 0;
+};
+
+Result<void> toResult(const LoadResult& loaded)
+{
+    if (loaded.ok)
+        return {};
+    Failure f = tessel::failure(loaded.error);
+    f.line = loaded.line;
+    return f;
+}
+
 int lineAtOffset(const QByteArray& data, qsizetype offset)
 {
     if (offset < 0 || offset > data.size())
@@ -26,7 +43,7 @@ int lineAtOffset(const QByteArray& data, qsizetype offset)
     return static_cast<int>(data.left(offset).count('\n')) + 1;
 }
 
-LoadResult failure(const QString& reason, int line)
+LoadResult refusal(const QString& reason, int line)
 {
     LoadResult result;
     result.line = line;
@@ -56,7 +73,7 @@ LoadResult checkBytes(const QByteArray& data, const XML_Char* encoding)
     const std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype(&XML_ParserFree)> parser(
         XML_ParserCreate(encoding), &XML_ParserFree);
     if (!parser)
-        return failure(QStringLiteral("out of memory"), 0);
+        return refusal(QStringLiteral("out of memory"), 0);
     XML_SetUnknownEncodingHandler(parser.get(), &asciiOnlyEncoding, nullptr);
     const char* p = data.constData();
     qsizetype left = data.size();
@@ -73,7 +90,7 @@ LoadResult checkBytes(const QByteArray& data, const XML_Char* encoding)
         return ok;
     }
     const XML_Error code = XML_GetErrorCode(parser.get());
-    return failure(QString::fromUtf8(XML_ErrorString(code)),
+    return refusal(QString::fromUtf8(XML_ErrorString(code)),
                    static_cast<int>(std::min<XML_Size>(XML_GetCurrentLineNumber(parser.get()), INT_MAX)));
 }
 
@@ -93,7 +110,7 @@ LoadResult checkWellFormed(const QByteArray& data)
     QStringDecoder decode(le ? QStringConverter::Utf32LE : QStringConverter::Utf32BE);
     const QString text = decode(data);
     if (decode.hasError())
-        return failure(QStringLiteral("not well-formed (invalid token)"), static_cast<int>(text.count(u'\n')) + 1);
+        return refusal(QStringLiteral("not well-formed (invalid token)"), static_cast<int>(text.count(u'\n')) + 1);
     // The declaration may still name UTF-32; the given encoding overrides it.
     return checkBytes(text.toUtf8(), "UTF-8");
 }
@@ -107,7 +124,7 @@ LoadResult parseDom(pugi::xml_document& doc, const QByteArray& data)
         result.ok = true;
         return result;
     }
-    return failure(QString::fromUtf8(parsed.description()), lineAtOffset(data, static_cast<qsizetype>(parsed.offset)));
+    return refusal(QString::fromUtf8(parsed.description()), lineAtOffset(data, static_cast<qsizetype>(parsed.offset)));
 }
 
 // Below this size a second thread costs more than it saves.
@@ -115,7 +132,7 @@ constexpr qsizetype ConcurrentFrom = 256 * 1024;
 
 } // namespace
 
-LoadResult loadBuffer(pugi::xml_document& doc, const QByteArray& data)
+Result<void> loadBuffer(pugi::xml_document& doc, const QByteArray& data)
 {
     doc.reset();
     LoadResult gate;
@@ -142,19 +159,24 @@ LoadResult loadBuffer(pugi::xml_document& doc, const QByteArray& data)
     const LoadResult& result = gate.ok ? dom : gate;
     if (!result.ok)
         doc.reset();
-    return result;
+    return toResult(result);
 }
 
-LoadResult loadFile(pugi::xml_document& doc, const QString& path)
+Result<void> loadFile(pugi::xml_document& doc, const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         doc.reset();
-        LoadResult result;
-        result.error = file.errorString();
-        return result;
+        Failure f = tessel::failure(file.errorString());
+        f.file = QDir::toNativeSeparators(path);
+        return f;
     }
-    return loadBuffer(doc, file.readAll());
+    Result<void> loaded = loadBuffer(doc, file.readAll());
+    if (loaded.ok())
+        return loaded;
+    Failure f = loaded.error();
+    f.file = QDir::toNativeSeparators(path);
+    return f;
 }
 
 pugi::xml_node firstChildElement(const pugi::xml_node& node, const char* name)

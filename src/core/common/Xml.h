@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <QString>
 
 #include <pugixml.hpp>
@@ -12,17 +14,11 @@ namespace tessel::xml {
 // Comments are kept so that "the first top-level node" means what the file holds.
 constexpr unsigned parseOptions = pugi::parse_default | pugi::parse_comments;
 
-struct LoadResult
-{
-    bool ok = false;
-    QString error; // parser message with the line, empty when ok
-    int line = 0;
-};
-
-// Loads a file into doc. A missing or unreadable file, or one that is not well-formed, gives ok=false
-// with a readable reason; doc is then left empty.
-LoadResult loadFile(pugi::xml_document& doc, const QString& path);
-LoadResult loadBuffer(pugi::xml_document& doc, const QByteArray& data);
+// Loads a file into doc. A missing or unreadable file, or one that is not well-formed, is a failure
+// with a readable reason (the parser's words followed by " (line N)", and the line on its own);
+// doc is then left empty. loadFile names the file in the failure, the message does not.
+Result<void> loadFile(pugi::xml_document& doc, const QString& path);
+Result<void> loadBuffer(pugi::xml_document& doc, const QByteArray& data);
 
 // First child element of node whose name equals name exactly (letter case included).
 pugi::xml_node firstChildElement(const pugi::xml_node& node, const char* name);

@@ -206,13 +206,13 @@ EnOceanLoadReport readEnOceanDocument(const QByteArray& data, TDeviceList& devic
     report.path = path;
 
     pugi::xml_document doc;
-    const xml::LoadResult loaded = xml::loadBuffer(doc, data);
-    if (!loaded.ok) {
+    const Result<void> loaded = xml::loadBuffer(doc, data);
+    if (!loaded.ok()) {
         report.fault = Fault::NotWellFormed;
-        report.line = loaded.line;
+        report.line = loaded.error().line;
         // The parser's words without the line it appends, which the report carries on its own.
-        QString detail = loaded.error;
-        const QString lineSuffix = QStringLiteral(" (line %1)").arg(loaded.line);
+        QString detail = loaded.error().message;
+        const QString lineSuffix = QStringLiteral(" (line %1)").arg(report.line);
         if (detail.endsWith(lineSuffix))
             detail.chop(lineSuffix.size());
         report.reason = faultText(Fault::NotWellFormed) + QStringLiteral(": ") + detail;

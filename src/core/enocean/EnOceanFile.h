@@ -43,7 +43,9 @@ struct EnOceanLoadReport
 QByteArray enOceanDocument(const TDeviceList& devices);
 
 // Appends to devices what data holds, stopping at the first fault; the device being read when it
-// stops is dropped, those before it stay. path only labels the report.
-EnOceanLoadReport readEnOceanDocument(const QByteArray& data, TDeviceList& devices, const QString& path = {});
+// stops is dropped, those before it stay. path only labels the report. The report is the outcome,
+// not a Result: even a fault leaves the devices read before it, which the caller goes on with.
+[[nodiscard]] EnOceanLoadReport readEnOceanDocument(const QByteArray& data, TDeviceList& devices,
+                                                    const QString& path = {});
 
 } // namespace tessel

@@ -3,6 +3,7 @@
 #include "common/AtomicFile.h"
 #include "enocean/UEnOcean_Variable_Check.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -55,25 +56,41 @@ Located locateVariable(const TDeviceList& devices, int device, int entry, int va
     return at;
 }
 
+QString faultMessage(ModelEditFault fault)
+{
+    switch (fault) {
+    case ModelEditFault::NoSuchDevice:
+        return QStringLiteral("there is no device at that position");
+    case ModelEditFault::NoSuchEntry:
+        return QStringLiteral("the device has no profile entry at that position");
+    case ModelEditFault::NoSuchVariable:
+        return QStringLiteral("the profile entry has no variable at that position");
+    case ModelEditFault::NoSpaceForEep:
+        return QStringLiteral("the device has no room for another profile");
+    case ModelEditFault::VariableAlreadyInserted:
+        return QStringLiteral("the profile entry holds a variable of the same case and data field already");
+    case ModelEditFault::None:
+        break;
+    }
+    return {};
+}
+
 ModelEdit refused(ModelEditFault fault)
 {
-    ModelEdit edit;
-    edit.fault = fault;
-    return edit;
+    Failure f = failure(faultMessage(fault));
+    f.kind = static_cast<int>(fault);
+    f.textIndex = modelEditText(fault);
+    return f;
 }
 
 ModelEdit done(int device, int entry = -1, int variable = -1)
 {
-    ModelEdit edit;
-    edit.device = device;
-    edit.entry = entry;
-    edit.variable = variable;
-    return edit;
+    return EditPlace{device, entry, variable};
 }
 
 } // namespace
 
-int ModelEdit::textIndex() const
+int modelEditText(ModelEditFault fault)
 {
     switch (fault) {
     case ModelEditFault::NoSpaceForEep:
@@ -87,6 +104,11 @@ int ModelEdit::textIndex() const
         break;
     }
     return -1;
+}
+
+ModelEditFault modelEditFault(const ModelEdit& edit)
+{
+    return edit.ok() ? ModelEditFault::None : edit.error().kindAs<ModelEditFault>();
 }
 
 TDevice_EnOcean* TEnOcean_Model::device(int index)
@@ -248,15 +270,22 @@ QString TEnOcean_Model::pendingBackupPath() const
     return m_incompletePath.isEmpty() ? QString() : backupPathFor(m_incompletePath);
 }
 
-QString TEnOcean_Model::Save_Configuration(const QString& path)
+bool TEnOcean_Model::Save_Configuration(const QString& path)
+{
+    return saveConfiguration(path).ok();
+}
+
+Result<void> TEnOcean_Model::saveConfiguration(const QString& path)
 {
     const QByteArray document = enOceanDocument(DevList);
     const bool backupDue = !m_incompletePath.isEmpty() && QFileInfo(m_incompletePath) == QFileInfo(path);
     if (backupDue && QFileInfo::exists(path)) {
         const QString backup = backupPathFor(path);
         const auto refuse = [&](const QString& reason) {
-            return QStringLiteral("the previous file cannot be kept as %1: %2")
-                .arg(QFileInfo(backup).fileName(), reason);
+            Failure f = failure(
+                QStringLiteral("the previous file cannot be kept as %1: %2").arg(QFileInfo(backup).fileName(), reason));
+            f.file = QDir::toNativeSeparators(backup);
+            return f;
         };
         QFile previous(path);
         if (!previous.open(QIODevice::ReadOnly))
@@ -264,13 +293,11 @@ QString TEnOcean_Model::Save_Configuration(const QString& path)
         const QByteArray content = previous.readAll();
         if (previous.error() != QFileDevice::NoError)
             return refuse(previous.errorString());
-        const QString error = writeFileAtomically(backup, content);
-        if (!error.isEmpty())
-            return refuse(error);
+        if (const Result<void> kept = writeFileAtomically(backup, content); !kept.ok())
+            return refuse(kept.error().message);
     }
-    const QString error = writeFileAtomically(path, document);
-    if (!error.isEmpty())
-        return error;
+    if (const Result<void> written = writeFileAtomically(path, document); !written.ok())
+        return written;
     m_lastFileState = document;
     if (backupDue)
         m_incompletePath.clear();

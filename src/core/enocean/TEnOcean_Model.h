@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Result.h"
 #include "enocean/EnOceanFile.h"
 #include "enocean/TDevice_EnOcean.h"
 
@@ -25,19 +26,23 @@ enum class ModelEditFault {
     VariableAlreadyInserted // language text 1127
 };
 
-// The outcome of an edit, with the positions of what it added or changed (-1 where it names none).
-struct [[nodiscard]] ModelEdit
+// The positions of what an edit added or changed (-1 where it names none).
+struct EditPlace
 {
-    ModelEditFault fault = ModelEditFault::None;
     int device = -1;
     int entry = -1;
     int variable = -1;
-
-    bool ok() const { return fault == ModelEditFault::None; }
-    // The language text that tells the user about the refusal; -1 for a success, and for a position
-    // that names nothing, which only a caller's own slip can cause.
-    int textIndex() const;
 };
+
+// The outcome of an edit: where it took place, or why it was refused (the failure's kind is the
+// ModelEditFault, its textIndex the language text that tells the user, -1 for a position that names
+// nothing, which only a caller's own slip can cause).
+using ModelEdit = Result<EditPlace>;
+
+// The language text that tells the user about the refusal; -1 for None and the missing positions.
+int modelEditText(ModelEditFault fault);
+// The fault of an edit, None for a success.
+ModelEditFault modelEditFault(const ModelEdit& edit);
 
 // The device list of the access window with its file operations. It remembers a reading that did
 // not reach the end of the file, so that the save which replaces that file keeps it as
@@ -52,12 +57,16 @@ public:
 
     // Appends the devices of the file at path to DevList (the caller empties it first). A missing
     // file adds nothing and is complete; any other file that was not read to its end is reported.
-    EnOceanLoadReport Load_Configuration(const QString& path);
+    // Not a Result: a reading that stops early still leaves the devices before the fault, and the
+    // window goes on with them, so the report is the outcome whatever it says.
+    [[nodiscard]] EnOceanLoadReport Load_Configuration(const QString& path);
 
-    // Writes the whole model to path, replacing the file in one step; returns an empty text on
-    // success, else the reason (the previous file is then untouched). After an incomplete reading
-    // of path, the file is first copied to path + ".bak"; when that copy fails nothing is written.
-    QString Save_Configuration(const QString& path);
+    // Writes the whole model to path, replacing the file in one step; true when it was written.
+    [[nodiscard]] bool Save_Configuration(const QString& path);
+    // The same, with the reason of a failure (the previous file is then untouched). After an
+    // incomplete reading of path, the file is first copied to path + ".bak"; when that copy fails
+    // nothing is written.
+    Result<void> saveConfiguration(const QString& path);
 
     // The device at index, null when there is none.
     TDevice_EnOcean* device(int index);

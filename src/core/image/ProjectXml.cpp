@@ -22,9 +22,10 @@ bool ProjectXml::load(const QString& filePath)
     data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw CompileError(QStringLiteral("The file \"%1\" cannot be read: %2.").arg(path, file.errorString()));
-    const xml::LoadResult loaded = xml::loadBuffer(doc, data);
-    if (!loaded.ok)
-        throw CompileError(QStringLiteral("The file \"%1\" is not well-formed XML: %2.").arg(path, loaded.error));
+    const Result<void> loaded = xml::loadBuffer(doc, data);
+    if (!loaded.ok())
+        throw CompileError(
+            QStringLiteral("The file \"%1\" is not well-formed XML: %2.").arg(path, loaded.error().message));
     return true;
 }
 

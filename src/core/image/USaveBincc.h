@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Result.h"
 #include "image/CaseLookup.h"
 #include "image/EnOceanSection.h"
 
@@ -22,13 +23,14 @@ public:
     explicit ImageCompiler(CaseLookup lookup);
     explicit ImageCompiler(const TCatalog_EnOcean& catalog);
 
-    // Builds both images from the project files (a missing file gives its defaults). Throws
-    // CompileError on doubtful input; the images of an earlier compile are then dropped.
-    void Compile_Bin(const QString& parGenPath, const QString& enOceanPath);
+    // Builds both images from the project files (a missing file gives its defaults). Doubtful input
+    // is a failure naming the file, the element or attribute and, where known, the line; the images
+    // of an earlier compile are then dropped.
+    Result<void> Compile_Bin(const QString& parGenPath, const QString& enOceanPath);
 
     // Writes bank1.bin and bank2.bin into binFolder, created when missing. Both files are
-    // replaced or neither is: a failure throws FileError and leaves the previous pair as it was.
-    void Save_Bin(const QString& binFolder) const;
+    // replaced or neither is: a failure leaves the previous pair as it was.
+    Result<void> Save_Bin(const QString& binFolder) const;
 
     bool isCompiled() const { return m_compiled; }
     const QByteArray& bank1() const { return m_bank1; }
@@ -46,21 +48,21 @@ private:
 
 // Replaces firstPath and secondPath together: both new files are written in full before either
 // replaces its predecessor, and when the second cannot take its place the first is put back.
-// Throws FileError with the reason. beforeSecondCommit lets tests fail the last step.
-void writeFilePair(const QString& firstPath, const QByteArray& first, const QString& secondPath,
-                   const QByteArray& second, const std::function<void()>& beforeSecondCommit = {});
+// A failure gives the reason. beforeSecondCommit lets tests fail the last step.
+Result<void> writeFilePair(const QString& firstPath, const QByteArray& first, const QString& secondPath,
+                           const QByteArray& second, const std::function<void()>& beforeSecondCommit = {});
 
 // What step 4 and `tessel-cli compile` do: compile the two project files with the catalog and
-// write both images into binFolder. Returns an empty text on success, otherwise the one-line
-// reason for the user; then no image file was written or replaced.
-QString compileConfiguration(const QString& parGenPath, const QString& enOceanPath, const CaseLookup& lookup,
-                             const QString& binFolder);
+// write both images into binFolder. A failure's message is the one-line reason for the user; then
+// no image file was written or replaced.
+Result<void> compileConfiguration(const QString& parGenPath, const QString& enOceanPath, const CaseLookup& lookup,
+                                  const QString& binFolder);
 
+// A compile that was neither refused nor failed to write.
 struct CompileOutcome
 {
-    QString error; // the one-line reason of a refusal or failed write; empty otherwise
     std::vector<LeftOutVariable> leftOut;
-    bool written = false; // false after a refusal, a failed write, or when the user declined
+    bool written = false; // false when the user declined the images that leave variables out
 };
 
 // Asked with the variables a compile leaves out, before anything is written, and only when there
@@ -68,12 +70,13 @@ struct CompileOutcome
 using ConfirmLeftOut = std::function<bool(const std::vector<LeftOutVariable>&)>;
 
 // compileConfiguration that also tells what the images leave out and lets the caller decline them.
-CompileOutcome compileConfiguration(const QString& parGenPath, const QString& enOceanPath, const CaseLookup& lookup,
-                                    const QString& binFolder, const ConfirmLeftOut& confirm);
-CompileOutcome compileConfiguration(const QString& parGenPath, const QString& enOceanPath,
-                                    const TCatalog_EnOcean& catalog, const QString& binFolder,
-                                    const ConfirmLeftOut& confirm);
-QString compileConfiguration(const QString& parGenPath, const QString& enOceanPath, const TCatalog_EnOcean& catalog,
-                             const QString& binFolder);
+Result<CompileOutcome> compileConfiguration(const QString& parGenPath, const QString& enOceanPath,
+                                            const CaseLookup& lookup, const QString& binFolder,
+                                            const ConfirmLeftOut& confirm);
+Result<CompileOutcome> compileConfiguration(const QString& parGenPath, const QString& enOceanPath,
+                                            const TCatalog_EnOcean& catalog, const QString& binFolder,
+                                            const ConfirmLeftOut& confirm);
+Result<void> compileConfiguration(const QString& parGenPath, const QString& enOceanPath,
+                                  const TCatalog_EnOcean& catalog, const QString& binFolder);
 
 } // namespace tessel

@@ -169,6 +169,9 @@ constexpr BuiltInText Texts[] = {
     {935, u"Start the update of Device"},
     {936, u"Device Not Found!"},
     {937, u"Error!!! Check the Ip Address"},
+    // Shown instead of starting the updater when the job would name a firmware file (%1) that is
+    // not there.
+    {990, u"Error!!! The firmware file %1 does not exist. Nothing was started."},
 
     // EnOcean device dialog. The title text repeats the caption of its mode.
     {1000, u"Add EnOcean Device"},

@@ -7,19 +7,19 @@ namespace tessel {
 PingOutcome Send_Ping(EchoClient& client, WaitClock& clock, const QString& host, const PingTiming& timing)
 {
     PingOutcome outcome;
-    int& pingRes = outcome.pingRes;
+    PingResult& pingRes = outcome.pingRes;
     try {
         const std::int64_t t0 = clock.nowMs();
         int answered = 0;
         while (true) {
             const std::int64_t t = clock.nowMs();
             if (const std::optional<int> bytes = client.echo(host))
-                pingRes = *bytes > 0 ? 1 : 2;
+                pingRes = *bytes > 0 ? PingResult::Answered : PingResult::NotAnswered;
             // A client that reports late still gets its receive timeout before the request counts.
             do {
                 clock.pause(timing.pauseMs);
-            } while (pingRes == 0 && clock.nowMs() - t <= timing.receiveTimeoutMs);
-            if (pingRes == 1 && ++answered >= timing.answersNeeded)
+            } while (pingRes == PingResult::NoneReported && clock.nowMs() - t <= timing.receiveTimeoutMs);
+            if (pingRes == PingResult::Answered && ++answered >= timing.answersNeeded)
                 break;
             if (clock.nowMs() - t0 > timing.totalMs)
                 break;
@@ -33,7 +33,7 @@ PingOutcome Send_Ping(EchoClient& client, WaitClock& clock, const QString& host,
         outcome.error = QString::fromLocal8Bit(e.what());
         return outcome;
     }
-    outcome.reachable = pingRes == 1;
+    outcome.reachable = pingRes == PingResult::Answered;
     return outcome;
 }
 

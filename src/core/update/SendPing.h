@@ -7,12 +7,15 @@
 
 namespace tessel {
 
+// Outcome of one echo request, with the numbers the update window's ping_res has always held.
+enum class PingResult { NoneReported = 0, Answered = 1, NotAnswered = 2 };
+
 // Outcome of the reachability check.
 struct PingOutcome
 {
     bool reachable = false;
-    // Outcome of the last echo request: 0 none reported, 1 answered, 2 not answered.
-    int pingRes = 0;
+    // Outcome of the last echo request.
+    PingResult pingRes = PingResult::NoneReported;
     // Set when the check ended on an error.
     std::optional<EchoError::Kind> errorKind;
     QString error;

@@ -70,9 +70,19 @@ QString jobFilePath(const QString& programFolder)
     return QDir::toNativeSeparators(QDir(programFolder).filePath(QStringLiteral("Ethernet_Update.xml")));
 }
 
+QString firmwarePath(const QString& masterFolder)
+{
+    return absoluteFile(masterFolder, QStringLiteral("SimQ4710.sim"));
+}
+
+bool transfersFirmware(const BootJob& job)
+{
+    return job.option == FirmwareAndConfiguration || job.option == FirmwareOnly;
+}
+
 QByteArray buildJobFile(const BootJob& job)
 {
-    const bool firmware = job.option == FirmwareAndConfiguration || job.option == FirmwareOnly;
+    const bool firmware = transfersFirmware(job);
     const bool configuration = job.option == FirmwareAndConfiguration || job.option == ConfigurationOnly;
     if (!firmware && !configuration)
         throw std::invalid_argument("update option must be 0, 1 or 2");
@@ -95,8 +105,7 @@ QByteArray buildJobFile(const BootJob& job)
     pugi::xml_node operations = root.append_child("Operations");
 
     if (firmware)
-        addOperation(operations, {absoluteFile(job.masterFolder, QStringLiteral("SimQ4710.sim")), "0x8000", "1", "1"},
-                     job.readBack, !configuration);
+        addOperation(operations, {firmwarePath(job.masterFolder), "0x8000", "1", "1"}, job.readBack, !configuration);
     if (configuration) {
         addOperation(operations,
                      {absoluteFile(job.configurationFolder, QStringLiteral("bin/bank1.bin")), "0x07000", "2", "0"},
@@ -108,13 +117,15 @@ QByteArray buildJobFile(const BootJob& job)
     return xml::toBytes(doc);
 }
 
-void writeJobFile(const QString& path, const BootJob& job)
+Result<void> writeJobFile(const QString& path, const BootJob& job)
 {
-    const QByteArray data = buildJobFile(job);
-    const QString error = writeFileAtomically(path, data);
-    if (!error.isEmpty())
-        throw FileError(QStringLiteral("The update job file %1 could not be written: %2")
-                            .arg(QDir::toNativeSeparators(path), error));
+    const Result<void> written = writeFileAtomically(path, buildJobFile(job));
+    if (written.ok())
+        return written;
+    Failure f = written.error();
+    f.message = QStringLiteral("The update job file %1 could not be written: %2")
+                    .arg(QDir::toNativeSeparators(path), f.message);
+    return f;
 }
 
 } // namespace tessel

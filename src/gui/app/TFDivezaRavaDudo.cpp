@@ -94,7 +94,9 @@ void TFDivezaRavaDudo::FormCreate(const QString& programFolder)
     // which reportCatalogProblem explains.
     m_values.catalog = std::make_unique<TCatalog_EnOcean>();
     m_catalogFile = QDir(m_values.catalogFolder).filePath(QStringLiteral("eep.xml"));
-    m_values.catalog->Read_Cat_EnOcean_XML(m_catalogFile, &m_catalogError);
+    const Result<bool> read = m_values.catalog->readCatalog(m_catalogFile);
+    if (!read.ok())
+        m_catalogError = read.error().message;
 }
 
 void TFDivezaRavaDudo::reportCatalogProblem()
@@ -344,14 +346,14 @@ void TFDivezaRavaDudo::Update_Device()
         const QString list = QStringLiteral("\n\n") + lines.join(u'\n') + QStringLiteral("\n\n");
         return askYesNo(this, m_values.lang[41].arg(list));
     };
-    const CompileOutcome compiled =
+    const Result<CompileOutcome> compiled =
         compileConfiguration(m_values.parGenPath, m_values.enOceanPath, *m_values.catalog,
                              QDir(m_values.folderConf).filePath(QStringLiteral("bin")), confirm);
-    if (!compiled.error.isEmpty()) {
-        showError(this, compiled.error);
+    if (!compiled.ok()) {
+        showError(this, compiled.error().message);
         return;
     }
-    if (!compiled.written)
+    if (!compiled.value().written)
         return;
     if (auto* boot = qobject_cast<TFBoot*>(FBoot)) {
         boot->setMode(TFBoot::NetworkMode);
@@ -392,11 +394,11 @@ void TFDivezaRavaDudo::Timer_UpdateTimer()
 
 bool TFDivezaRavaDudo::Save_Setting()
 {
-    const QString error = tessel::Save_Setting(m_values);
-    if (error.isEmpty())
+    const Result<void> saved = tessel::Save_Setting(m_values);
+    if (saved.ok())
         return true;
     showError(this, QStringLiteral("The settings file %1 could not be written: %2")
-                        .arg(QDir::toNativeSeparators(m_values.settingsPath()), error));
+                        .arg(QDir::toNativeSeparators(m_values.settingsPath()), saved.error().message));
     return false;
 }
 

@@ -289,9 +289,9 @@ void TFParGen::loadParameters()
     setControlValues(loaded.values);
     // A damaged file would otherwise be replaced on OK without the user knowing why the values
     // went back to the defaults.
-    if (!loaded.error.isEmpty())
+    if (loaded.error)
         showError(this, m_values.lang[pargen::TextUnreadableFile].arg(QDir::toNativeSeparators(m_values.parGenPath),
-                                                                      loaded.error));
+                                                                      loaded.error->message));
 }
 
 bool TFParGen::Controllo_Dati()
@@ -307,11 +307,11 @@ void TFParGen::Btn_OKClick()
 {
     if (!Controllo_Dati())
         return;
-    const QString error = Save_ParGen(m_values.parGenPath, controlValues());
-    if (!error.isEmpty()) {
+    const Result<void> saved = Save_ParGen(m_values.parGenPath, controlValues());
+    if (!saved.ok()) {
         // The window stays open with the user's texts; the previous file is untouched.
         showError(this, QStringLiteral("The file %1 could not be written: %2")
-                            .arg(QDir::toNativeSeparators(m_values.parGenPath), error));
+                            .arg(QDir::toNativeSeparators(m_values.parGenPath), saved.error().message));
         return;
     }
     accept();

@@ -539,8 +539,8 @@ void TFEnOcean_SetAccess2::showRefusal(const ModelEdit& edit)
 {
     // The dialogs check the same rules before OK, so a refusal here is a slip that must still not
     // pass unnoticed; a position that names nothing has no text and changed nothing.
-    if (edit.textIndex() >= 0)
-        showError(this, m_values.lang[edit.textIndex()]);
+    if (!edit.ok() && edit.error().textIndex >= 0)
+        showError(this, m_values.lang[edit.error().textIndex]);
 }
 
 void TFEnOcean_SetAccess2::Btn_VariableClick(QPushButton* sender)
@@ -637,10 +637,11 @@ void TFEnOcean_SetAccess2::reject()
 
 void TFEnOcean_SetAccess2::Btn_OKClick()
 {
-    const QString error = m_model.Save_Configuration(m_values.enOceanPath);
-    if (!error.isEmpty()) {
+    const Result<void> saved = m_model.saveConfiguration(m_values.enOceanPath);
+    if (!saved.ok()) {
         // The model stays as it is, so the user can free the file or the disc and press OK again.
-        showError(this, m_values.lang[TextSaveFailed].arg(QDir::toNativeSeparators(m_values.enOceanPath), error));
+        showError(this, m_values.lang[TextSaveFailed].arg(QDir::toNativeSeparators(m_values.enOceanPath),
+                                                          saved.error().message));
         return;
     }
     accept();

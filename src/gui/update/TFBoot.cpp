@@ -2,12 +2,10 @@
 
 #include "app/AppValues.h"
 #include "app/UComon.h"
-#include "common/AtomicFile.h"
 #include "gui/update/BlockingRun.h"
 #include "gui/widgets/Look.h"
 #include "gui/widgets/Prompt.h"
 #include "update/IcmpEchoClient.h"
-#include "update/SendPing.h"
 #include "update/UBoot.h"
 
 #include <QApplication>
@@ -18,8 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
-
-#include <exception>
 
 namespace tessel::gui {
 
@@ -230,20 +226,7 @@ void TFBoot::setChecking(bool checking)
         QApplication::restoreOverrideCursor();
 }
 
-bool TFBoot::Send_Ping()
-{
-    if (!m_echoClient)
-        m_echoClient = std::make_unique<IcmpEchoClient>();
-    if (!m_clock)
-        m_clock = makeEventPumpClock();
-    const PingOutcome outcome = tessel::Send_Ping(*m_echoClient, *m_clock, typedAddress());
-    ping_res = outcome.pingRes;
-    m_lastPingError = outcome.error;
-    m_lastPingCannotResolve = outcome.errorKind == EchoError::Kind::CannotResolve;
-    return outcome.reachable;
-}
-
-void TFBoot::Compile_XML_Parameter_New_Boot()
+BootJob TFBoot::typedJob() const
 {
     BootJob job;
     job.ipAddress = typedAddress();
@@ -251,47 +234,62 @@ void TFBoot::Compile_XML_Parameter_New_Boot()
     job.readBack = CB_Update_Option_Read_Back->isChecked();
     job.masterFolder = m_values.masterFolder;
     job.configurationFolder = m_values.folderConf;
-    writeJobFile(jobFilePath(m_values.programFolder), job);
+    return job;
+}
+
+void TFBoot::showFailure(const Failure& failure)
+{
+    const LanguageTable& lang = m_values.lang;
+    switch (failure.kindAs<UpdateFault>()) {
+    case UpdateFault::FirmwareMissing:
+        showError(this, lang[failure.textIndex].arg(failure.file));
+        return;
+    case UpdateFault::DeviceNotFound:
+        showWarning(this, lang[failure.textIndex]);
+        return;
+    case UpdateFault::AddressUnusable:
+        showError(this, lang[failure.textIndex]);
+        return;
+    case UpdateFault::EchoRefused:
+        // The address may be fine and the system refused the echo request: say why.
+        showError(this, lang[failure.textIndex] + QStringLiteral("\n") + failure.message);
+        return;
+    case UpdateFault::UpdaterNotStarted:
+        showError(this, QStringLiteral("The updater %1 could not be started: %2").arg(failure.file, failure.message));
+        return;
+    case UpdateFault::JobNotWritten:
+    case UpdateFault::None:
+        break;
+    }
+    showError(this, failure.message);
 }
 
 void TFBoot::Btn_UpdateClick()
 {
     if (m_checking)
         return;
+    if (!m_echoClient)
+        m_echoClient = std::make_unique<IcmpEchoClient>();
+    if (!m_clock)
+        m_clock = makeEventPumpClock();
+    const BootJob job = typedJob();
+    // The window is locked only while the device is asked; the updater's run blocks input by itself.
     setChecking(true);
-    const bool reachable = Send_Ping();
-    setChecking(false);
-    const LanguageTable& lang = m_values.lang;
-    if (!reachable) {
-        if (ping_res == 2) {
-            showWarning(this, lang[936]);
-        } else if (m_lastPingError.isEmpty() || m_lastPingCannotResolve) {
-            showError(this, lang[937]);
-        } else {
-            // The address may be fine and the system refused the echo request: say why.
-            showError(this, lang[937] + QStringLiteral("\n") + m_lastPingError);
-        }
-        return;
-    }
-
-    m_values.ipAddress = typedAddress();
-    m_values.updateOption = CB_Update_Options->currentIndex();
-    m_values.readBack = CB_Update_Option_Read_Back->isChecked();
-
-    try {
-        Compile_XML_Parameter_New_Boot();
-    } catch (const FileError& e) {
-        showError(this, e.message());
-        return;
-    } catch (const std::exception& e) {
-        showError(this, QString::fromLocal8Bit(e.what()));
-        return;
-    }
-
-    const QString updater = updaterPath(m_values.programFolder);
-    const ProgramRun run = startProgram ? startProgram(updater, QString(), false) : ProgramRun{};
-    if (run.outcome == ProgramRun::Outcome::NotStarted)
-        showError(this, QStringLiteral("The updater %1 could not be started: %2").arg(updater, run.error));
+    const auto checked = [this, &job](const PingOutcome& ping) {
+        setChecking(false);
+        ping_res = ping.pingRes;
+        if (!ping.reachable)
+            return;
+        m_values.ipAddress = job.ipAddress;
+        m_values.updateOption = job.option;
+        m_values.readBack = job.readBack;
+    };
+    const Result<UpdateRun> run =
+        runUpdateSequence(job, m_values.programFolder, *m_echoClient, *m_clock, startProgram, checked);
+    if (m_checking)
+        setChecking(false);
+    if (!run.ok())
+        showFailure(run.error());
 }
 
 void TFBoot::reject()

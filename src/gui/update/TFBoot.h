@@ -2,7 +2,9 @@
 
 #include "gui/widgets/LangWindow.h"
 #include "update/EchoClient.h"
+#include "update/SendPing.h"
 #include "update/StartProgram.h"
+#include "update/UpdateSequence.h"
 #include "update/WaitClock.h"
 
 #include <QDialog>
@@ -40,10 +42,8 @@ public:
     // Sets Form_Type; step 4 calls setMode(NetworkMode) and then exec().
     void setMode(int mode) { Form_Type = mode; }
 
-    // Checks the boxes' address; true when the device counts as reachable. Sets ping_res.
-    bool Send_Ping();
-    // Writes the job file from the boxes, the option list and the read-back box; throws FileError.
-    void Compile_XML_Parameter_New_Boot();
+    // Runs the update sequence (firmware check, Send_Ping, job file, updater) on the boxes, the
+    // option list and the read-back box, and shows where it stopped.
     void Btn_UpdateClick();
 
     // The address as the four boxes hold it.
@@ -55,11 +55,11 @@ public:
     // hands in its Start_Program).
     void setEchoClient(std::unique_ptr<EchoClient> client);
     void setClock(std::unique_ptr<WaitClock> clock);
-    std::function<ProgramRun(const QString& program, const QString& parameters, bool hidden)> startProgram;
+    ProgramStarter startProgram;
 
     int Form_Type = 0;
-    // Outcome of the last echo request: 0 none reported, 1 answered, 2 not answered.
-    int ping_res = 0;
+    // Outcome of the last echo request.
+    PingResult ping_res = PingResult::NoneReported;
 
     TitlePanel* P_Title;
     QFrame* P_IP_Address;
@@ -88,12 +88,12 @@ private:
     void FormShow();
     void layoutPanels();
     void setChecking(bool checking);
+    void showFailure(const Failure& failure);
+    BootJob typedJob() const;
 
     AppValues& m_values;
     std::unique_ptr<EchoClient> m_echoClient;
     std::unique_ptr<WaitClock> m_clock;
-    QString m_lastPingError;
-    bool m_lastPingCannotResolve = false;
     bool m_checking = false;
 };
 

@@ -1,0 +1,238 @@
+#include "QtPrinters.h"
+
+#include "support/StandIn.h"
+#include "update/UpdateSequence.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace tessel {
+namespace {
+
+class FakeClock : public WaitClock
+{
+public:
+    std::int64_t nowMs() override { return now; }
+    void pause(int ms) override { now += ms; }
+    std::int64_t now = 0;
+};
+
+enum class Reply { Answer, Silence, NoOutcome, CannotResolve, Refused };
+
+// Answers every request the same way, moving the clock as a real client would.
+class FakeEcho : public EchoClient
+{
+public:
+    FakeEcho(FakeClock& clock, Reply reply) : m_clock(clock), m_reply(reply) {}
+
+    std::optional<int> echo(const QString& host) override
+    {
+        hosts.push_back(host);
+        switch (m_reply) {
+        case Reply::Answer:
+            m_clock.now += 1;
+            return 1052;
+        case Reply::Silence:
+            m_clock.now += 400;
+            return 0;
+        case Reply::NoOutcome:
+            return std::nullopt;
+        case Reply::CannotResolve:
+            throw EchoError(EchoError::Kind::CannotResolve, QStringLiteral("not an address"));
+        case Reply::Refused:
+            throw EchoError(EchoError::Kind::Failure, QStringLiteral("raw sockets are not permitted"));
+        }
+        return std::nullopt;
+    }
+
+    std::vector<QString> hosts;
+
+private:
+    FakeClock& m_clock;
+    Reply m_reply;
+};
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A program folder with its MASTER folder and a configuration, and a job for loopback.
+struct Folder
+{
+    Folder()
+    {
+        QDir(dir.path()).mkpath(QStringLiteral("MASTER"));
+        QDir(dir.path()).mkpath(QStringLiteral("PROJECTS/Plant/bin"));
+        job.ipAddress = QStringLiteral("127.0.0.1");
+        job.masterFolder = dir.filePath(QStringLiteral("MASTER"));
+        job.configurationFolder = dir.filePath(QStringLiteral("PROJECTS/Plant"));
+    }
+
+    void putFirmware() const
+    {
+        QFile f(firmwarePath(job.masterFolder));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("firmware");
+    }
+
+    QString program() const { return dir.path(); }
+
+    QTemporaryDir dir;
+    BootJob job;
+};
+
+struct SequenceCase
+{
+    const char* what;
+    int option;
+    bool firmware; // the firmware file is in MASTER
+    Reply reply;
+    bool jobFolderInTheWay; // a folder where the job file goes
+    bool updaterStarts;
+    UpdateFault fault;
+    int textIndex;
+    std::size_t requests;
+    bool checked; // the check's outcome was handed to the caller
+};
+
+void PrintTo(const SequenceCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class UpdateSequenceTest : public ::testing::TestWithParam<SequenceCase>
+{
+};
+
+TEST_P(UpdateSequenceTest, EachStepRunsOnlyAfterTheOneBefore)
+{
+    const SequenceCase& c = GetParam();
+    Folder folder;
+    folder.job.option = c.option;
+    if (c.firmware) {
+        folder.putFirmware();
+    }
+    const QString jobFile = jobFilePath(folder.program());
+    if (c.jobFolderInTheWay) {
+        ASSERT_TRUE(QDir().mkpath(jobFile));
+    }
+    FakeClock clock;
+    FakeEcho echo(clock, c.reply);
+    std::vector<QString> started;
+    const ProgramStarter start = [&](const QString& program, const QString& parameters, bool hidden) {
+        started.push_back(program);
+        EXPECT_TRUE(parameters.isEmpty());
+        EXPECT_FALSE(hidden);
+        // The updater reads the job file the moment it starts.
+        EXPECT_EQ(readAll(jobFile), buildJobFile(folder.job));
+        ProgramRun run;
+        if (c.updaterStarts) {
+            run.outcome = ProgramRun::Outcome::Ended;
+            run.exitStatus = 0;
+        } else {
+            run.error = QStringLiteral("No such file or directory");
+        }
+        return run;
+    };
+    int checks = 0;
+    const auto checked = [&](const PingOutcome& ping) {
+        ++checks;
+        EXPECT_EQ(ping.reachable, c.reply == Reply::Answer);
+    };
+
+    const Result<UpdateRun> run = runUpdateSequence(folder.job, folder.program(), echo, clock, start, checked);
+
+    EXPECT_EQ(echo.hosts.size(), c.requests);
+    EXPECT_EQ(checks, c.checked ? 1 : 0);
+    const bool jobWritten = c.fault == UpdateFault::None || c.fault == UpdateFault::UpdaterNotStarted;
+    EXPECT_EQ(QFileInfo(jobFile).isFile(), jobWritten);
+    EXPECT_EQ(started.size(), jobWritten ? 1u : 0u);
+    if (c.fault == UpdateFault::None) {
+        ASSERT_TRUE(run.ok()) << run.error().message.toStdString();
+        EXPECT_EQ(run.value().jobFile, jobFile);
+        EXPECT_EQ(run.value().updater, updaterPath(folder.program()));
+        EXPECT_TRUE(run.value().run.succeeded());
+        return;
+    }
+    ASSERT_FALSE(run.ok());
+    const Failure& f = run.error();
+    EXPECT_EQ(f.kindAs<UpdateFault>(), c.fault);
+    EXPECT_EQ(f.textIndex, c.textIndex);
+    switch (c.fault) {
+    case UpdateFault::FirmwareMissing:
+        EXPECT_EQ(f.file, firmwarePath(folder.job.masterFolder));
+        EXPECT_TRUE(f.message.contains(f.file)) << f.message.toStdString();
+        break;
+    case UpdateFault::AddressUnusable:
+        EXPECT_EQ(f.message, c.reply == Reply::CannotResolve ? QStringLiteral("not an address") : QString());
+        break;
+    case UpdateFault::EchoRefused:
+        EXPECT_EQ(f.message, QStringLiteral("raw sockets are not permitted"));
+        break;
+    case UpdateFault::JobNotWritten:
+        EXPECT_TRUE(f.message.contains(QStringLiteral("Ethernet_Update.xml"))) << f.message.toStdString();
+        break;
+    case UpdateFault::UpdaterNotStarted:
+        EXPECT_EQ(f.file, updaterPath(folder.program()));
+        EXPECT_EQ(f.message, QStringLiteral("No such file or directory"));
+        break;
+    case UpdateFault::DeviceNotFound:
+    case UpdateFault::None:
+        break;
+    }
+}
+
+using F = UpdateFault;
+INSTANTIATE_TEST_SUITE_P(
+    Steps, UpdateSequenceTest,
+    ::testing::Values(
+        SequenceCase{"firmware and configuration", 0, true, Reply::Answer, false, true, F::None, -1, 2, true},
+        SequenceCase{"firmware only", 1, true, Reply::Answer, false, true, F::None, -1, 2, true},
+        SequenceCase{"configuration needs no firmware", 2, false, Reply::Answer, false, true, F::None, -1, 2, true},
+        SequenceCase{"missing firmware, with configuration", 0, false, Reply::Answer, false, true, F::FirmwareMissing,
+                     TextFirmwareMissing, 0, false},
+        SequenceCase{"missing firmware alone", 1, false, Reply::Answer, false, true, F::FirmwareMissing,
+                     TextFirmwareMissing, 0, false},
+        SequenceCase{"silent device", 2, false, Reply::Silence, false, true, F::DeviceNotFound, TextDeviceNotFound, 13,
+                     true},
+        SequenceCase{"no outcome reported", 2, false, Reply::NoOutcome, false, true, F::AddressUnusable,
+                     TextCheckAddress, 13, true},
+        SequenceCase{"not an address", 0, true, Reply::CannotResolve, false, true, F::AddressUnusable, TextCheckAddress,
+                     1, true},
+        SequenceCase{"request refused by the system", 0, true, Reply::Refused, false, true, F::EchoRefused,
+                     TextCheckAddress, 1, true},
+        SequenceCase{"job file cannot be written", 2, false, Reply::Answer, true, true, F::JobNotWritten, -1, 2, true},
+        SequenceCase{"updater does not start", 2, false, Reply::Answer, false, false, F::UpdaterNotStarted, -1, 2,
+                     true}));
+
+// The real program start: the updater finds the job file beside it and is run from its own folder.
+TEST(UpdateSequence, TheUpdaterFindsTheJobBesideIt)
+{
+    Folder folder;
+    folder.putFirmware();
+    folder.job.option = FirmwareAndConfiguration;
+    const QString updater = updaterPath(folder.program());
+    const QString error = testing::installStandIn(updater, "copy Ethernet_Update.xml seen.xml\nexit 0");
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    FakeClock clock;
+    FakeEcho echo(clock, Reply::Answer);
+    SteadyClock wait;
+    const ProgramStarter start = [&wait](const QString& program, const QString& parameters, bool hidden) {
+        return Start_Program(program, parameters, hidden, wait, 20000);
+    };
+    const Result<UpdateRun> run = runUpdateSequence(folder.job, folder.program(), echo, clock, start);
+    ASSERT_TRUE(run.ok()) << run.error().message.toStdString();
+    EXPECT_TRUE(run.value().run.succeeded());
+    EXPECT_EQ(readAll(QDir(folder.program()).filePath(QStringLiteral("seen.xml"))), buildJobFile(folder.job));
+}
+
+} // namespace
+} // namespace tessel
