@@ -245,6 +245,34 @@ private Q_SLOTS:
         QCOMPARE(w.E_IP4->text(), QStringLiteral("1x"));
     }
 
+    void typingOverTheShownAddressReplacesItBoxByBox()
+    {
+        Bench b;
+        RecordingPrompter prompts;
+        // The default address is only shown: nothing here presses the update button.
+        QCOMPARE(b.values.ipAddress, QStringLiteral("192.168.2.205"));
+        b.window->show();
+        QVERIFY(QTest::qWaitForWindowActive(b.window.get()));
+        TFBoot& w = *b.window;
+        QCOMPARE(w.typedAddress(), QStringLiteral("192.168.2.205"));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.E_IP1));
+        // Without a target each key goes where the focus is, as typed keys do: "." moves it on.
+        QTest::keyClicks(nullptr, QStringLiteral("127.0.0.1"));
+        QCOMPARE(w.E_IP1->text(), QStringLiteral("127"));
+        QCOMPARE(w.E_IP2->text(), QStringLiteral("0"));
+        QCOMPARE(w.E_IP3->text(), QStringLiteral("0"));
+        QCOMPARE(w.E_IP4->text(), QStringLiteral("1"));
+        // Tab selects as the "." does; a click places the cursor and selects nothing.
+        QTest::keyClick(w.E_IP4, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.E_IP3));
+        QCOMPARE(w.E_IP3->selectedText(), QStringLiteral("0"));
+        QTest::mouseClick(w.E_IP2, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.E_IP2));
+        QVERIFY(!w.E_IP2->hasSelectedText());
+        QVERIFY(prompts.entries().empty());
+        QVERIFY(!QFile::exists(b.jobPath()));
+    }
+
     void aMissingFirmwareIsNamedAndNothingStarts_data()
     {
         QTest::addColumn<int>("option");

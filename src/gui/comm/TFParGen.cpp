@@ -2,13 +2,13 @@
 
 #include "app/AppValues.h"
 #include "gui/comm/CategoryPanel.h"
+#include "gui/widgets/AutoSelectEdit.h"
 #include "gui/widgets/Look.h"
 #include "gui/widgets/Prompt.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,30 +38,6 @@ constexpr int LabelLeft = 14;
 // Space left under the port box inside the panel.
 constexpr int PanelBottomMargin = 12;
 constexpr int MinimumClientHeight = 240;
-
-// Selects its whole text when the focus arrives by keyboard or from code, so that typing replaces
-// the old value; a mouse click still places the cursor where it lands.
-class AutoSelectEdit : public QLineEdit
-{
-public:
-    using QLineEdit::QLineEdit;
-
-protected:
-    void focusInEvent(QFocusEvent* event) override
-    {
-        QLineEdit::focusInEvent(event);
-        switch (event->reason()) {
-        case Qt::TabFocusReason:
-        case Qt::BacktabFocusReason:
-        case Qt::ShortcutFocusReason:
-        case Qt::OtherFocusReason:
-            selectAll();
-            break;
-        default:
-            break;
-        }
-    }
-};
 
 QLineEdit* makeEdit(const QString& name, QWidget* parent, int left, int top, int width)
 {

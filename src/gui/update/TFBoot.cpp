@@ -3,6 +3,7 @@
 #include "app/AppValues.h"
 #include "app/UComon.h"
 #include "gui/update/BlockingRun.h"
+#include "gui/widgets/AutoSelectEdit.h"
 #include "gui/widgets/Look.h"
 #include "gui/widgets/Prompt.h"
 #include "update/IcmpEchoClient.h"
@@ -55,7 +56,9 @@ TFBoot::TFBoot(AppValues& values, QWidget* parent) : QDialog(parent), m_values(v
     L_IP_Address->setObjectName(QStringLiteral("L_IP_Address"));
     L_IP_Address->move(16, 4);
     const auto addressBox = [this](const QString& name, int left) {
-        auto* box = new QLineEdit(QStringLiteral("0"), P_IP_Address);
+        // Typing over an address replaces it box by box: each box selects its text as the focus
+        // arrives by "." or Tab.
+        auto* box = new AutoSelectEdit(QStringLiteral("0"), P_IP_Address);
         box->setObjectName(name);
         box->setGeometry(left, 20, 41, 21);
         box->installEventFilter(this);
@@ -172,8 +175,12 @@ void TFBoot::FormShow()
     if (m_values.updateOption >= 0 && m_values.updateOption < CB_Update_Options->count())
         CB_Update_Options->setCurrentIndex(m_values.updateOption);
     CB_Update_Option_Read_Back->setChecked(m_values.readBack);
-    if (canTakeFocus(E_IP1))
+    if (canTakeFocus(E_IP1)) {
         E_IP1->setFocus();
+        // The focus reaches a window that is not yet active only with its activation, which selects
+        // nothing; the shown address is there to be typed over all the same.
+        E_IP1->selectAll();
+    }
 }
 
 bool TFBoot::eventFilter(QObject* watched, QEvent* event)
