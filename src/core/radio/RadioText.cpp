@@ -183,6 +183,7 @@ QJsonObject decodedJson(const DecodedTelegram& d, const TCatalog_EnOcean& catalo
                 jf[QStringLiteral("unit")] = f.unit;
             if (!f.label.isEmpty())
                 jf[QStringLiteral("label")] = f.label;
+            jf[QStringLiteral("text")] = f.valueText();
             if (f.exposed) {
                 jf[QStringLiteral("position")] = f.position;
                 jf[QStringLiteral("bitStart")] = f.bitStart;

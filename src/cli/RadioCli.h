@@ -1,0 +1,45 @@
+#pragma once
+
+#include "catalog/UEnOcean_Catalog.h"
+#include "enocean/TDevice_EnOcean.h"
+#include "radio/Esp3.h"
+#include "radio/RadioText.h"
+
+#include <QCommandLineOption>
+#include <QDateTime>
+
+#include <optional>
+
+class QCommandLineParser;
+
+namespace tessel::cli {
+
+// What the decode and monitor commands share: the options that name a configuration and a catalog,
+// and one way to print a frame.
+struct RadioContext
+{
+    TCatalog_EnOcean catalog;
+    TDeviceList devices;
+    bool json = false;
+};
+
+struct RadioOptions
+{
+    QCommandLineOption config{QStringLiteral("config"),
+                              QStringLiteral("Configuration folder whose EnOcean.xml names the devices to decode."),
+                              QStringLiteral("DIR")};
+    QCommandLineOption catalog{QStringLiteral("catalog"),
+                               QStringLiteral("Catalog file (default: CAT_EnOcean/eep.xml in the program folder)."),
+                               QStringLiteral("FILE")};
+    QCommandLineOption json{QStringLiteral("json"), QStringLiteral("Print one JSON object per line.")};
+
+    void addTo(QCommandLineParser& parser) const;
+    // Reads the catalog and the configuration the options name; an exit code when that fails.
+    std::optional<int> load(const QCommandLineParser& parser, RadioContext& context) const;
+};
+
+// Prints a frame: a radio telegram as its line and its decoded fields (or one JSON object), any other
+// frame as its type and bytes.
+void printFrame(const RadioContext& context, const Esp3Frame& frame, const QDateTime& time = {});
+
+} // namespace tessel::cli

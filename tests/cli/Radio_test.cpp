@@ -1,0 +1,216 @@
+// tessel-cli decode and monitor: a capture typed as text and one saved as raw frames, decoded with a
+// configuration; the monitor listening on a pseudo-terminal that the test feeds as the gateway would.
+#include "radio/Esp3.h"
+#include "support/PseudoTerminal.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CliRun
+{
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+CliRun finish(QProcess& p)
+{
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+CliRun run(const QStringList& args, const QByteArray& input = {})
+{
+    QProcess p;
+    p.start(QStringLiteral(TESSEL_CLI), args);
+    if (!input.isEmpty())
+        p.write(input);
+    p.closeWriteChannel();
+    return finish(p);
+}
+
+const QString radio = QStringLiteral(TESSEL_FIXTURES "/radio/");
+const QString catalog = QStringLiteral(TESSEL_DATA_DIR "/CAT_EnOcean/eep.xml");
+
+QStringList withConfig(const QStringList& args)
+{
+    return QStringList{QStringLiteral("--catalog"), catalog, QStringLiteral("--config"),
+                       radio + QStringLiteral("config")} +
+           args;
+}
+
+const QString Temperature = QStringLiteral("0x01825A3C A5 -62 dBm 00 00 55 08 status 0x00\n"
+                                           "  A5-02-05 Temperature Sensor Range 0°C to +40°C, case 1 (Data telegram)\n"
+                                           "    LRN Bit = 1 (Data telegram)\n"
+                                           "    Temperature = 26.7 °C [raw 85] [exposed: Position 4, Bit Start 0]\n");
+
+QByteArray frame(std::uint8_t type, const char* data, const char* optional = "")
+{
+    return tessel::esp3Encode(type, QByteArray::fromHex(data), QByteArray::fromHex(optional)).value();
+}
+
+} // namespace
+
+TEST(CliDecode, DecodesTypedTelegramsAndFrames)
+{
+    const CliRun r = run(QStringList{QStringLiteral("decode")} + withConfig({radio + QStringLiteral("capture.txt")}));
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err, QString());
+    EXPECT_EQ(r.out,
+              QStringLiteral("0x01825A3C A5 - dBm 00 00 55 08 status 0x00\n"
+                             "  A5-02-05 Temperature Sensor Range 0°C to +40°C, case 1 (Data telegram)\n"
+                             "    LRN Bit = 1 (Data telegram)\n"
+                             "    Temperature = 26.7 °C [raw 85] [exposed: Position 4, Bit Start 0]\n"
+                             "0xFEFBF71C F6 -74 dBm 30 status 0x30\n"
+                             "  F6-02-01 Light and Blind Control - Application Style 1, case 1 (T21 = 1, NU = 1)\n"
+                             "    Rocker 1st action = 1 (Button A0) [exposed: Position 5, Bit Start 0]\n"
+                             "    Energy Bow = 1 (pressed)\n"
+                             "    Rocker 2nd action = 0 (Button AI)\n"
+                             "    2nd Action = 0 (No 2nd action)\n"
+                             "0xFEFBF71C F6 - dBm 00 status 0x20\n"
+                             "  F6-02-01 Light and Blind Control - Application Style 1, case 2 (T21 = 1, NU = 0)\n"
+                             "    Number of buttons pressed simultaneously (other bit combinations are not "
+                             "valid) = 0 (no button)\n"
+                             "    Energy Bow = 0 (released)\n"
+                             "0x0504A1B2 A5 - dBm 08 2F FF 80 status 0x00\n"
+                             "  4BS teach-in: A5-02-05 Temperature Sensor Range 0°C to +40°C, manufacturer "
+                             "0x7FF\n"));
+}
+
+TEST(CliDecode, RawCapturePassesOtherFramesOnAndReportsWhatItDropped)
+{
+    const CliRun r = run(QStringList{QStringLiteral("decode")} + withConfig({radio + QStringLiteral("capture.esp3")}));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, QStringLiteral("warning: 4 bytes belong to no whole frame\n"));
+    EXPECT_EQ(r.out, QStringLiteral("packet type 0x02: 00 FF 80 00 00 | 0A\n") + Temperature +
+                         QStringLiteral("packet type 0x04: 02\n"
+                                        "0x01A2B3C4 D4 -64 dBm A0 FF 46 00 01 01 D2 status 0x00\n"
+                                        "  UTE teach-in: D2-01-01, manufacturer 0x046\n"));
+}
+
+TEST(CliDecode, ReadsStandardInputAsJsonLinesWithoutAConfiguration)
+{
+    const CliRun r = run(
+        {QStringLiteral("decode"), QStringLiteral("--catalog"), catalog, QStringLiteral("--json"), QStringLiteral("-")},
+        "A5 00 00 55 08 01 82 5A 3C 00\nnot hex\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, QStringLiteral("warning: line 2: not hexadecimal bytes\n"));
+    EXPECT_EQ(r.out, QStringLiteral("{\"configured\":false,\"data\":\"00005508\",\"entries\":[],\"id\":\"0x01825A3C\","
+                                    "\"rorg\":\"A5\",\"status\":0}\n"));
+}
+
+TEST(CliDecode, RefusesWhatItCannotRead)
+{
+    const struct
+    {
+        QStringList args;
+        int exitCode;
+        const char* errStart;
+    } cases[] = {
+        {{QStringLiteral("decode"), QStringLiteral("--catalog"), catalog, radio + QStringLiteral("missing.txt")},
+         1,
+         "error: '"},
+        {{QStringLiteral("decode"), QStringLiteral("--catalog"), radio + QStringLiteral("missing.xml"),
+          radio + QStringLiteral("capture.txt")},
+         1,
+         "error: catalog '"},
+        {{QStringLiteral("decode"), QStringLiteral("--config"), radio + QStringLiteral("nowhere"),
+          radio + QStringLiteral("capture.txt")},
+         1,
+         "error: configuration folder '"},
+        {{QStringLiteral("decode")}, 2, "Usage:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const CliRun r = run(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_TRUE(r.err.startsWith(QLatin1String(c.errStart))) << r.err.toStdString();
+    }
+}
+
+#if defined(TESSEL_HAS_PTY)
+
+TEST(CliMonitor, ListensOnThePortUntilTheCount)
+{
+    tessel::test::PseudoTerminal pty;
+    ASSERT_TRUE(pty.ok());
+    QProcess p;
+    p.start(QStringLiteral(TESSEL_CLI), QStringList{QStringLiteral("monitor"), QStringLiteral("--port"), pty.slave(),
+                                                    QStringLiteral("--count"), QStringLiteral("2")} +
+                                            withConfig({}));
+    // The program asks for the version and the base ID as soon as the port is set up; only then does
+    // the line carry bytes unchanged.
+    const QByteArray asked = pty.read(16);
+    ASSERT_EQ(asked, tessel::esp3CommandFrame(tessel::Esp3Command::ReadVersion) +
+                         tessel::esp3CommandFrame(tessel::Esp3Command::ReadIdBase));
+    QByteArray version = QByteArray::fromHex("00 020b0100 02060300 0180abcd 45078201");
+    version.append(QByteArray("GATEWAYCTRL\0\0\0\0\0", 16));
+    ASSERT_TRUE(pty.write(tessel::esp3Encode(0x02, version).value() + frame(0x02, "00ff800000")));
+    // Noise, then a telegram split in two writes, an event, and a second telegram.
+    const QByteArray temperature = frame(0x01, "a500005508 01825a3c 00", "01ffffffff3e00");
+    ASSERT_TRUE(pty.write(QByteArray::fromHex("0102") + temperature.left(9)));
+    ASSERT_TRUE(pty.write(temperature.mid(9) + frame(0x04, "02")));
+    ASSERT_TRUE(pty.write(frame(0x01, "f630fefbf71c30", "01ffffffff4a00")));
+    const CliRun r = finish(p);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList err = r.err.split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_TRUE(err.contains(QStringLiteral("stick: GATEWAYCTRL 2.11.1.0 (API 2.6.3.0, chip 0x0180ABCD)")))
+        << r.err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("base ID: 0xFF800000"))) << r.err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("warning: 2 bytes dropped so far (0 header and 0 data checksum errors)")))
+        << r.err.toStdString();
+    // Each line starts with the time of day; the rest is the decode command's output.
+    QStringList out = r.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(out.size(), 4 + 1 + 6) << r.out.toStdString();
+    for (const int i : {0, 4, 5}) {
+        EXPECT_TRUE(QTime::fromString(out[i].left(12), QStringLiteral("HH:mm:ss.zzz")).isValid())
+            << out[i].toStdString();
+        out[i].remove(0, 13);
+    }
+    EXPECT_EQ(out.mid(0, 4).join(u'\n') + u'\n', Temperature);
+    EXPECT_EQ(out[4], QStringLiteral("packet type 0x04: 02"));
+    EXPECT_EQ(out[5], QStringLiteral("0xFEFBF71C F6 -74 dBm 30 status 0x30"));
+}
+
+TEST(CliMonitor, PortThatGoesAwayOrCannotBeOpenedFails)
+{
+    {
+        tessel::test::PseudoTerminal pty;
+        ASSERT_TRUE(pty.ok());
+        QProcess p;
+        p.start(QStringLiteral(TESSEL_CLI), {QStringLiteral("monitor"), QStringLiteral("--port"), pty.slave(),
+                                             QStringLiteral("--catalog"), catalog, QStringLiteral("--json")});
+        ASSERT_EQ(pty.read(16).size(), 16);
+        pty.closeMaster();
+        const CliRun r = finish(p);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("error: port '") + pty.slave() + QStringLiteral("' failed: ")))
+            << r.err.toStdString();
+    }
+    const QTemporaryDir dir;
+    const CliRun r = run({QStringLiteral("monitor"), QStringLiteral("--port"), dir.filePath(QStringLiteral("ttyNone")),
+                          QStringLiteral("--catalog"), catalog});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("cannot be opened"))) << r.err.toStdString();
+}
+
+TEST(CliMonitor, StopsAfterTheSeconds)
+{
+    tessel::test::PseudoTerminal pty;
+    ASSERT_TRUE(pty.ok());
+    QProcess p;
+    p.start(QStringLiteral(TESSEL_CLI),
+            {QStringLiteral("monitor"), QStringLiteral("--port"), pty.slave(), QStringLiteral("--catalog"), catalog,
+             QStringLiteral("--seconds"), QStringLiteral("1")});
+    ASSERT_EQ(pty.read(16).size(), 16);
+    const CliRun r = finish(p);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QString());
+}
+
+#endif
