@@ -18,10 +18,14 @@ enum ExitCode { ExitOk = 0, ExitFailure = 1, ExitUsage = 2 };
 // QCommandLineParser expects) and returns the exit code.
 using CommandFn = std::function<int(const QStringList& arguments)>;
 
+// Whether a run with these arguments paints (prints a PDF): it then needs a Qt Gui application.
+using PaintsFn = std::function<bool(const QStringList& arguments)>;
+
 struct Command
 {
     QString summary;
     CommandFn run;
+    PaintsFn paints;
 };
 
 std::map<QString, Command>& commands();
@@ -30,9 +34,9 @@ std::map<QString, Command>& commands();
 // other file.
 struct Registrar
 {
-    Registrar(const QString& name, const QString& summary, CommandFn run)
+    Registrar(const QString& name, const QString& summary, CommandFn run, PaintsFn paints = {})
     {
-        commands()[name] = Command{summary, std::move(run)};
+        commands()[name] = Command{summary, std::move(run), std::move(paints)};
     }
 };
 

@@ -1,10 +1,13 @@
 #include "CliCommand.h"
 
+#include "print/PaintingApplication.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
 
 #include <cstdio>
+#include <memory>
 
 namespace tessel::cli {
 
@@ -61,7 +64,15 @@ QString helpText()
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Only a command that prints pays for a Qt Gui application; the others start as before.
+    QStringList early;
+    for (int i = 2; i < argc; ++i)
+        early.append(QString::fromLocal8Bit(argv[i]));
+    const auto& registered = tessel::cli::commands();
+    const auto chosen = argc > 1 ? registered.find(QString::fromLocal8Bit(argv[1])) : registered.end();
+    const bool paints = chosen != registered.end() && chosen->second.paints && chosen->second.paints(early);
+    const std::unique_ptr<QCoreApplication> app =
+        paints ? tessel::print::paintingApplication(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tessel-cli"));
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2) {

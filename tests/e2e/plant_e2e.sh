@@ -259,6 +259,14 @@ expect_eq "bank2.bin content" "$(od -An -tu4 --endian=little -v "$bank2" | xargs
 cmp -s "$bank1" "$XD_WORK/cli-bin/bank1.bin" || fail "bank1.bin differs from tessel-cli compile's"
 cmp -s "$bank2" "$XD_WORK/cli-bin/bank2.bin" || fail "bank2.bin differs from tessel-cli compile's"
 
+# ---- The variable map of the configuration: one row for the variable, with its place and the
+# catalog's reading of its raw bits, and no placement warning.
+"$tessel_cli" map "$prog/PROJECTS/Plant" --catalog "$prog/CAT_EnOcean/eep.xml" --strict --out "$XD_WORK/map.csv" \
+    2>"$XD_WORK/map.err" || fail "tessel-cli map failed or warned: $(cat "$XD_WORK/map.err")"
+expect_eq "map rows" "$(tail -n +2 "$XD_WORK/map.csv" | wc -l)" 1
+expect_eq "map row" "$(tail -n +2 "$XD_WORK/map.csv" | cut -d, -f1,2,4,10,13-17,18-23 | tr -d '\r')" \
+    "0x01A2B3C4,27440068,A5-02-05,Temperature,16,8,1,0,8,°C,255,0,0,+40,value = 0 + (raw - 255) * -40 / 255"
+
 # ---- The job file that the updater found, and how it was started.
 job="$prog/recorded_job.xml"
 [[ -f "$job" ]] || fail "the updater did not find a job file"

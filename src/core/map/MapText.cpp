@@ -53,9 +53,18 @@ QString numberAndTitle(int number, const QString& title)
     return title.isEmpty() ? hex : hex + QStringLiteral(" : ") + title;
 }
 
+bool needsQuotes(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c == u',' || c == u'"' || c == u'\n' || c == u'\r')
+            return true;
+    }
+    return false;
+}
+
 QString csvField(const QString& text)
 {
-    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
+    if (!needsQuotes(text))
         return text;
     QString quoted = text;
     quoted.replace(u'"', QStringLiteral("\"\""));
@@ -275,18 +284,27 @@ QString warningText(const VariableMap& map, const MapWarning& warning, const Lan
 
 QByteArray mapCsv(const VariableMap& map, const LanguageTable& lang)
 {
+    // One text for the whole file, grown in place: a full configuration has thousands of rows.
     QString text;
-    QStringList fields = mapColumnTitles(lang);
-    for (QString& f : fields)
-        f = csvField(f);
-    text += fields.join(u',') + QStringLiteral("\r\n");
-    for (const MapRow& row : map.rows) {
-        fields.clear();
-        for (int c = 0; c < MapColumnCount; ++c)
-            fields.append(csvField(mapCell(row, static_cast<MapColumn>(c), lang)));
-        text += fields.join(u',') + QStringLiteral("\r\n");
+    text.reserve(static_cast<qsizetype>(map.rows.size() + 1) * 400);
+    const QStringList titles = mapColumnTitles(lang);
+    for (int c = 0; c < MapColumnCount; ++c) {
+        if (c > 0)
+            text += u',';
+        text += csvField(titles.at(c));
     }
-    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    text += QStringLiteral("\r\n");
+    for (const MapRow& row : map.rows) {
+        for (int c = 0; c < MapColumnCount; ++c) {
+            if (c > 0)
+                text += u',';
+            text += csvField(mapCell(row, static_cast<MapColumn>(c), lang));
+        }
+        text += QStringLiteral("\r\n");
+    }
+    QByteArray bytes("\xEF\xBB\xBF");
+    bytes += text.toUtf8();
+    return bytes;
 }
 
 QByteArray mapJson(const VariableMap& map, const LanguageTable& lang)

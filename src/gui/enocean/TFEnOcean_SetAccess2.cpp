@@ -4,8 +4,10 @@
 #include "catalog/UEnOcean_Catalog.h"
 #include "gui/enocean/TFEnOcean_Device.h"
 #include "gui/enocean/TFEnOcean_Variable.h"
+#include "gui/map/TFVariableMap.h"
 #include "gui/widgets/Look.h"
 #include "gui/widgets/Prompt.h"
+#include "map/MapText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -266,6 +268,12 @@ QWidget* TFEnOcean_SetAccess2::buildProfilePart()
         connect(b, &QPushButton::clicked, this, [this, b] { Btn_VariableClick(b); });
     }
     buttons->addStretch(1);
+    Btn_Variable_Map = new FlatButton(QStringLiteral("Btn_Variable_Map"), buttonPanel,
+                                      QApplication::style()->standardIcon(QStyle::SP_FileDialogListView));
+    Btn_Variable_Map->setAutoDefault(false);
+    Btn_Variable_Map->setFixedHeight(ToolButtonSize);
+    buttons->addWidget(Btn_Variable_Map);
+    connect(Btn_Variable_Map, &QPushButton::clicked, this, &TFEnOcean_SetAccess2::showVariableMap);
     layout->addWidget(buttonPanel);
     return part;
 }
@@ -286,6 +294,16 @@ void TFEnOcean_SetAccess2::Set_Lang()
     Btn_Add_Variable->setToolTip(lang[1210]);
     Btn_Remove_Variable->setToolTip(lang[1211]);
     Btn_Modify_Variable->setToolTip(lang[1212]);
+    Btn_Variable_Map->setText(lang[maptext::Title]);
+    Btn_Variable_Map->setMinimumWidth(Btn_Variable_Map->sizeHint().width());
+}
+
+void TFEnOcean_SetAccess2::showVariableMap()
+{
+    if (!FVariableMap)
+        FVariableMap = new TFVariableMap(m_values, this);
+    FVariableMap->showMap(m_model.DevList);
+    FVariableMap->exec();
 }
 
 void TFEnOcean_SetAccess2::Init_Table()

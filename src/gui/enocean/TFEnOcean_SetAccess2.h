@@ -29,6 +29,7 @@ class ButtonPanel;
 class FlatButton;
 class TFEnOcean_Device;
 class TFEnOcean_Variable;
+class TFVariableMap;
 class TitlePanel;
 
 // Step 3: the EnOcean devices of the active configuration with their profiles and variables. The
@@ -84,6 +85,10 @@ public:
     int Ind_EEP = -1;
     int Ind_Var = -1;
 
+    // Shows the variable map of the devices as they stand in the window, saved or not.
+    void showVariableMap();
+    TFVariableMap* variableMapWindow() const { return FVariableMap; }
+
     // Escape, Cancel and the close box all end here: with unsaved changes the user is asked first.
     void reject() override;
 
@@ -135,11 +140,13 @@ private:
     FlatButton* Btn_Add_Variable = nullptr;
     FlatButton* Btn_Remove_Variable = nullptr;
     FlatButton* Btn_Modify_Variable = nullptr;
+    FlatButton* Btn_Variable_Map = nullptr;
     ButtonPanel* P_Button = nullptr;
     FlatButton* Btn_OK = nullptr;
     FlatButton* Btn_Cancel = nullptr;
     TFEnOcean_Device* FEnOcean_Device = nullptr;
     TFEnOcean_Variable* FEnOcean_Variable = nullptr;
+    TFVariableMap* FVariableMap = nullptr; // made on first use
 };
 
 } // namespace tessel::gui

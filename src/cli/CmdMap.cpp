@@ -1,0 +1,150 @@
+#include "CliCommand.h"
+
+#include "catalog/UEnOcean_Catalog.h"
+#include "comm/UParGen.h"
+#include "common/AtomicFile.h"
+#include "enocean/EnOceanFile.h"
+#include "lang/ULanguage.h"
+#include "map/MapText.h"
+#include "map/VariableMap.h"
+#include "print/MapPdf.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace tessel::cli {
+namespace {
+
+const QString FormatCsv = QStringLiteral("csv");
+const QString FormatJson = QStringLiteral("json");
+const QString FormatPdf = QStringLiteral("pdf");
+
+// The format a run asks for, read the way the parser will read it; for choosing the application
+// before there is one.
+bool asksForPdf(const QStringList& arguments)
+{
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments.at(i);
+        if ((a == QStringLiteral("--format") || a == QStringLiteral("-format")) && i + 1 < arguments.size())
+            return arguments.at(i + 1) == FormatPdf;
+        if (a == QStringLiteral("--format=pdf") || a == QStringLiteral("-format=pdf"))
+            return true;
+    }
+    return false;
+}
+
+QString warningLine(const QString& text)
+{
+    // The texts are the window's, which open with "Warning! "; the CLI's prefix says it already.
+    QString line = text;
+    if (line.startsWith(QStringLiteral("Warning! ")))
+        line.remove(0, 9);
+    return QStringLiteral("warning: ") + line;
+}
+
+int runMap(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Prints the variable map of CONFIG_DIR/EnOcean.xml: for every exposed variable its place (Position, Bit Start, "
+        "size), its profile and data field, and how its raw bits become a value. Placement checks are printed as "
+        "warnings on stderr; a variable occupies the bits from Position * 8 + Bit Start for its bit size."));
+    parser.addHelpOption();
+    const QCommandLineOption catalogOption(
+        QStringLiteral("catalog"), QStringLiteral("Catalog file (default: CAT_EnOcean/eep.xml in the program folder)."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption formatOption(QStringLiteral("format"), QStringLiteral("csv (default), json or pdf."),
+                                          QStringLiteral("FORMAT"), FormatCsv);
+    const QCommandLineOption outOption(QStringLiteral("out"),
+                                       QStringLiteral("File to write (default: standard output; pdf needs a file)."),
+                                       QStringLiteral("FILE"));
+    const QCommandLineOption strictOption(QStringLiteral("strict"),
+                                          QStringLiteral("Exit with 1 when there is any warning (the map is still "
+                                                         "written)."));
+    parser.addOption(catalogOption);
+    parser.addOption(formatOption);
+    parser.addOption(outOption);
+    parser.addOption(strictOption);
+    parser.addPositionalArgument(QStringLiteral("CONFIG_DIR"), QStringLiteral("Configuration folder."));
+    if (const std::optional<int> done = parseArguments(parser, arguments))
+        return *done;
+    const QStringList folders = parser.positionalArguments();
+    if (folders.size() != 1)
+        return usage(parser.helpText());
+    const QString format = parser.value(formatOption);
+    if (format != FormatCsv && format != FormatJson && format != FormatPdf)
+        return usage(QStringLiteral("unknown format '%1': csv, json or pdf\n\n%2").arg(format, parser.helpText()));
+    if (format == FormatPdf && !parser.isSet(outOption))
+        return usage(QStringLiteral("--format pdf needs --out FILE\n\n%1").arg(parser.helpText()));
+    if (!QFileInfo(folders.first()).isDir())
+        return fail(
+            QStringLiteral("configuration folder '%1' does not exist").arg(QDir::toNativeSeparators(folders.first())));
+    const QDir config(folders.first());
+
+    const QString catalogFile =
+        parser.isSet(catalogOption)
+            ? parser.value(catalogOption)
+            : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("CAT_EnOcean/eep.xml"));
+    TCatalog_EnOcean catalog;
+    if (const Result<bool> read = catalog.readCatalog(catalogFile); !read.ok())
+        return fail(QStringLiteral("catalog '%1' cannot be read: %2")
+                        .arg(QDir::toNativeSeparators(catalogFile), read.error().message));
+
+    // A map of part of the devices would pass for the whole: a file read only in part is refused.
+    const QString enOceanPath = config.filePath(QStringLiteral("EnOcean.xml"));
+    TDeviceList devices;
+    QByteArray data;
+    if (QFile file(enOceanPath); file.exists()) {
+        if (!file.open(QIODevice::ReadOnly))
+            return fail(QStringLiteral("'%1' cannot be read: %2")
+                            .arg(QDir::toNativeSeparators(enOceanPath), file.errorString()));
+        data = file.readAll();
+        const EnOceanLoadReport report = readEnOceanDocument(data, devices, QDir::toNativeSeparators(enOceanPath));
+        if (!report.complete())
+            return fail(report.text());
+    }
+
+    const LanguageTable english;
+    const VariableMap map = buildVariableMap(devices, catalog);
+    for (const MapWarning& w : map.warnings)
+        std::fprintf(stderr, "%s\n", warningLine(warningText(map, w, english)).toLocal8Bit().constData());
+
+    if (format == FormatPdf) {
+        const ParGenLoad parGen = Load_ParGen(config.filePath(QStringLiteral("ParGen.xml")));
+        const ParGenValues& v = parGen.values;
+        print::MapPrintHeader header;
+        header.configuration = QDir(QFileInfo(folders.first()).absoluteFilePath()).dirName();
+        header.date = QDateTime::currentDateTime();
+        header.modbusAddress = QStringLiteral("%1.%2.%3.%4").arg(v.bytes[0], v.bytes[1], v.bytes[2], v.bytes[3]);
+        header.modbusPort = v.port;
+        const QString out = parser.value(outOption);
+        if (const Result<void> written = print::writeMapPdf(out, map, english, header); !written.ok())
+            return fail(QStringLiteral("'%1' cannot be written: %2")
+                            .arg(QDir::toNativeSeparators(out), written.error().message));
+    } else {
+        const QByteArray bytes = format == FormatJson ? mapJson(map, english) : mapCsv(map, english);
+        if (parser.isSet(outOption)) {
+            const QString out = parser.value(outOption);
+            if (const Result<void> written = writeFileAtomically(out, bytes); !written.ok())
+                return fail(QStringLiteral("'%1' cannot be written: %2")
+                                .arg(QDir::toNativeSeparators(out), written.error().message));
+        } else {
+            cli::out(bytes);
+        }
+    }
+    return parser.isSet(strictOption) && !map.warnings.empty() ? ExitFailure : ExitOk;
+}
+
+const Registrar registrar(QStringLiteral("map"),
+                          QStringLiteral("print the variable map of a configuration (csv, json or pdf) with its "
+                                         "placement warnings"),
+                          runMap, asksForPdf);
+
+} // namespace
+} // namespace tessel::cli

@@ -1,0 +1,185 @@
+#include "print/MapPdf.h"
+
+#include "lang/ULanguage.h"
+#include "map/MapText.h"
+#include "print/MapLayout.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFont>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+
+namespace tessel::print {
+namespace {
+
+constexpr int Resolution = 300;
+
+// The table of the PDF: the columns an integrator reads the values with. The CSV has them all.
+struct PrintedColumn
+{
+    MapColumn column;
+    int percent; // of the table's width
+};
+constexpr PrintedColumn PrintedColumns[] = {
+    {MapColumn::Id, 6},       {MapColumn::Eep, 5},       {MapColumn::Case, 3},     {MapColumn::Data, 9},
+    {MapColumn::Shortcut, 4}, {MapColumn::BitOffset, 4}, {MapColumn::BitSize, 4},  {MapColumn::Position, 4},
+    {MapColumn::BitStart, 4}, {MapColumn::FirstBit, 4},  {MapColumn::Unit, 3},     {MapColumn::RawMin, 4},
+    {MapColumn::RawMax, 4},   {MapColumn::ScaleMin, 4},  {MapColumn::ScaleMax, 4}, {MapColumn::Formula, 11},
+    {MapColumn::Enum, 14},    {MapColumn::Missing, 9}};
+
+QString escaped(const QString& text)
+{
+    return text.toHtmlEscaped();
+}
+
+QString headerHtml(const VariableMap& map, const LanguageTable& lang, const MapPrintHeader& header)
+{
+    QString html = QStringLiteral("<h2>%1</h2><p>").arg(escaped(lang[maptext::Title]));
+    html +=
+        QStringLiteral("<b>%1:</b> %2<br/>").arg(escaped(lang[maptext::Configuration]), escaped(header.configuration));
+    html += QStringLiteral("<b>%1:</b> %2<br/>")
+                .arg(escaped(lang[maptext::Date]),
+                     escaped(QLocale::c().toString(header.date, QStringLiteral("yyyy-MM-dd HH:mm"))));
+    html += escaped(lang[maptext::Modbus].arg(header.modbusAddress, header.modbusPort)) + QStringLiteral("</p>");
+    html += QStringLiteral("<p><i>%1</i></p>").arg(escaped(lang[maptext::Reading]));
+    html += QStringLiteral("<p><b>%1</b><br/>").arg(escaped(lang[maptext::Warnings]));
+    if (map.warnings.empty())
+        html += escaped(lang[maptext::NoWarnings]);
+    for (const MapWarning& w : map.warnings)
+        html += QStringLiteral("<span style=\"color:#c00000\">%1</span><br/>").arg(escaped(warningText(map, w, lang)));
+    return html + QStringLiteral("</p>");
+}
+
+void addTable(QTextDocument& doc, const VariableMap& map, const LanguageTable& lang)
+{
+    QTextCursor cursor(&doc);
+    cursor.movePosition(QTextCursor::End);
+    QTextTableFormat format;
+    format.setHeaderRowCount(1);
+    format.setCellPadding(2);
+    format.setCellSpacing(0);
+    format.setBorder(0.5);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    QList<QTextLength> widths;
+    for (const PrintedColumn& c : PrintedColumns)
+        widths.append(QTextLength(QTextLength::PercentageLength, c.percent));
+    format.setColumnWidthConstraints(widths);
+    const int columns = static_cast<int>(std::size(PrintedColumns));
+    QTextTable* table = cursor.insertTable(static_cast<int>(map.rows.size()) + 1, columns, format);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    const QStringList titles = mapColumnTitles(lang);
+    for (int c = 0; c < columns; ++c) {
+        QTextTableCell cell = table->cellAt(0, c);
+        cell.firstCursorPosition().insertText(titles.at(static_cast<int>(PrintedColumns[c].column)), bold);
+        QTextCharFormat background = cell.format();
+        background.setBackground(QColor(166, 202, 240));
+        cell.setFormat(background);
+    }
+    for (std::size_t r = 0; r < map.rows.size(); ++r) {
+        for (int c = 0; c < columns; ++c) {
+            table->cellAt(static_cast<int>(r) + 1, c)
+                .firstCursorPosition()
+                .insertText(mapCell(map.rows[r], PrintedColumns[c].column, lang));
+        }
+    }
+}
+
+} // namespace
+
+Result<void> writeMapPdf(const QString& path, const VariableMap& map, const LanguageTable& lang,
+                         const MapPrintHeader& header)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return failure(file.errorString());
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(Resolution);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
+                                         QPageLayout::Millimeter));
+        writer.setTitle(lang[maptext::Title] + QStringLiteral(" - ") + header.configuration);
+        writer.setCreator(QStringLiteral("Tessel"));
+        const QRectF page = writer.pageLayout().paintRectPixels(Resolution);
+        const QSizeF pageSize(page.width(), page.height());
+
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return failure(QStringLiteral("the PDF could not be started"));
+
+        QTextDocument doc;
+        doc.documentLayout()->setPaintDevice(&writer);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPointSizeF(6.5);
+        // No ligatures: the words of the PDF must stay the words an integrator searches for.
+        font.setStyleStrategy(QFont::PreferNoShaping);
+        doc.setDefaultFont(font);
+        doc.setDocumentMargin(0);
+        doc.setHtml(headerHtml(map, lang, header));
+        addTable(doc, map, lang);
+        doc.setPageSize(pageSize);
+
+        const int pages = doc.pageCount();
+        for (int p = 0; p < pages; ++p) {
+            if (p > 0)
+                writer.newPage();
+            painter.save();
+            painter.translate(0, -p * pageSize.height());
+            const QRectF clip(0, p * pageSize.height(), pageSize.width(), pageSize.height());
+            doc.drawContents(&painter, clip);
+            painter.restore();
+        }
+
+        // The layout on pages of its own, in the units of a 96-dpi screen scaled to the page.
+        const MapLayout layout(map);
+        const double scale = Resolution / 96.0;
+        MapLayout::Metrics metrics;
+        metrics.cellWidth = 110;
+        metrics.labelWidth = 80;
+        metrics.lineHeight = 22;
+        const double usable = pageSize.height() / scale - 40;
+        const int lineCount = static_cast<int>(layout.lines().size());
+        int from = 0;
+        do {
+            writer.newPage();
+            painter.save();
+            painter.scale(scale, scale);
+            // Sizes in pixels of the scaled painter, as the window's view uses them.
+            QFont small = font;
+            small.setPixelSize(11);
+            QFont heading = font;
+            heading.setPixelSize(16);
+            heading.setBold(true);
+            painter.setFont(heading);
+            painter.drawText(QRectF(0, 0, pageSize.width() / scale, 30), Qt::AlignLeft | Qt::AlignVCenter,
+                             lang[maptext::Layout]);
+            painter.setFont(small);
+            int to = from;
+            while (to < lineCount && layout.height(metrics, from, to + 1) <= usable)
+                ++to;
+            if (to == from && to < lineCount)
+                ++to;
+            layout.paint(painter, metrics, QPointF(0, 36), from, to);
+            painter.restore();
+            from = to;
+        } while (from < lineCount);
+
+        if (!painter.end())
+            return failure(QStringLiteral("the PDF could not be finished"));
+    }
+    if (file.error() != QFileDevice::NoError)
+        return failure(file.errorString());
+    if (!file.commit())
+        return failure(file.errorString());
+    return {};
+}
+
+} // namespace tessel::print

@@ -1,0 +1,214 @@
+// The variable map window, opened from the access window's button on the model as it stands there:
+// its table sorted by Position at first and by any column on a header click, its warnings, the layout
+// picture whose bars select table rows, and both exports, a failed write told through the prompt seam.
+
+#include "EnOceanTestSupport.h"
+
+#include "gui/map/MapLayoutView.h"
+#include "gui/map/TFVariableMap.h"
+#include "gui/widgets/Prompt.h"
+#include "map/MapText.h"
+
+#include <QHeaderView>
+#include <QScrollArea>
+#include <QTableView>
+
+using namespace enocean_test;
+
+namespace {
+
+QByteArray fixtureFile(const char* name)
+{
+    return readFile(QStringLiteral(TESSEL_FIXTURES "/map/") + QString::fromLatin1(name));
+}
+
+template <typename T> T* inMap(TFVariableMap* window, const char* name)
+{
+    T* found = window->findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("the map window has no %s", name);
+    return found;
+}
+
+// Column texts of the table as it is sorted now.
+QStringList columnTexts(QTableView* table, MapColumn column)
+{
+    QStringList texts;
+    for (int r = 0; r < table->model()->rowCount(); ++r)
+        texts.append(table->model()->index(r, static_cast<int>(column)).data().toString());
+    return texts;
+}
+
+} // namespace
+
+class VariableMapTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    // The access window over plant/EnOcean.xml with the map catalog, opened.
+    std::unique_ptr<AccessFixture> openPlant()
+    {
+        auto f = std::make_unique<AccessFixture>(fixtureFile("plant/EnOcean.xml"), false);
+        f->values.catalog->Read_Cat_EnOcean_XML(QStringLiteral(TESSEL_FIXTURES "/map/eep.xml"));
+        f->values.nameConf = QStringLiteral("Plant");
+        f->values.folderConf = f->dir.path();
+        f->values.parGenPath = QStringLiteral(TESSEL_FIXTURES "/map/plant/ParGen.xml");
+        if (!f->open())
+            qFatal("the access window did not show");
+        return f;
+    }
+
+    // Clicks the access window's map button and runs check inside the map window once it is the
+    // modal window on top; the map window is made on the first click, so it is found then.
+    bool withMap(AccessFixture& f, const std::function<void(TFVariableMap*)>& check)
+    {
+        FlatButton* button = f.w().findChild<FlatButton*>(QStringLiteral("Btn_Variable_Map"));
+        if (!button)
+            return false;
+        bool ran = false;
+        // Parented to the access window, so that it cannot outlive the windows it looks at.
+        auto* poll = new QTimer(&f.w());
+        poll->setInterval(5);
+        const QDeadlineTimer deadline(10000);
+        connect(poll, &QTimer::timeout, poll, [&, poll, deadline] {
+            auto* map = qobject_cast<TFVariableMap*>(QApplication::activeModalWidget());
+            if (!map && !deadline.hasExpired())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            if (map) {
+                ran = true;
+                check(map);
+                map->reject();
+            } else if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                open->reject();
+            }
+        });
+        poll->start();
+        QTest::mouseClick(button, Qt::LeftButton);
+        return ran;
+    }
+
+private Q_SLOTS:
+    void buttonCarriesItsLanguageText()
+    {
+        auto f = openPlant();
+        FlatButton* button = f->w().findChild<FlatButton*>(QStringLiteral("Btn_Variable_Map"));
+        QVERIFY(button);
+        QCOMPARE(button->text(), QStringLiteral("Variable map"));
+        QVERIFY(button->isVisible());
+    }
+
+    void opensSortedByPositionWithWarnings()
+    {
+        auto f = openPlant();
+        // An edit not yet saved is in the map: the window maps the model, not the file.
+        QVERIFY(f->w()
+                    .model()
+                    .addVariable(0, {0xA5, 0x04, 0x01}, TVarEnOcean{QStringLiteral("Fixed"), 16, 8, 20, 0, 0})
+                    .ok());
+        const bool ran = withMap(*f, [&](TFVariableMap* map) {
+            QTableView* table = inMap<QTableView>(map, "ASG_Map");
+            QCOMPARE(table->model()->rowCount(), 5);
+            QCOMPARE(columnTexts(table, MapColumn::Position), (QStringList{"-1", "3", "3", "8", "20"}));
+            QCOMPARE(columnTexts(table, MapColumn::BitStart), (QStringList{"0", "0", "4", "0", "0"}));
+            QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), static_cast<int>(MapColumn::Position));
+            QListWidget* warnings = inMap<QListWidget>(map, "LB_Map_Warnings");
+            QCOMPARE(warnings->count(), 4);
+            QVERIFY(warnings->item(3)->text().endsWith(QStringLiteral("share bits.")));
+
+            // A header click sorts by that column; numbers sort as numbers.
+            QHeaderView* header = table->horizontalHeader();
+            const auto clickHeader = [&](MapColumn column) {
+                const int section = static_cast<int>(column);
+                table->scrollTo(table->model()->index(0, section));
+                QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  QPoint(header->sectionViewportPosition(section) + 5, header->height() / 2));
+            };
+            clickHeader(MapColumn::Data);
+            QCOMPARE(columnTexts(table, MapColumn::Data),
+                     (QStringList{"Fixed", "Humidity", "Rocker 1st action", "Rocker 1st action", "Temperature"}));
+            clickHeader(MapColumn::FirstBit);
+            QCOMPARE(columnTexts(table, MapColumn::FirstBit), (QStringList{"-8", "24", "28", "64", "160"}));
+        });
+        QVERIFY(ran);
+    }
+
+    void clickingABarSelectsItsRow()
+    {
+        auto f = openPlant();
+        const bool ran = withMap(*f, [&](TFVariableMap* map) {
+            auto* view = inMap<MapLayoutView>(map, "V_Map_Layout");
+            auto* scroll = inMap<QScrollArea>(map, "SB_Map_Layout");
+            // Map row 1 is the humidity, at Position 3 from Bit Start 4.
+            const QRect bar = view->barRect(1);
+            QVERIFY(!bar.isEmpty());
+            scroll->ensureVisible(bar.center().x(), bar.center().y());
+            QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, bar.center());
+            QCOMPARE(map->selectedMapRow(), 1);
+            QTableView* table = inMap<QTableView>(map, "ASG_Map");
+            const QModelIndex selected = table->selectionModel()->selectedRows().value(0);
+            QCOMPARE(selected.siblingAtColumn(static_cast<int>(MapColumn::Data)).data().toString(),
+                     QStringLiteral("Humidity"));
+            // And the other way: a table row lights its bar.
+            table->selectRow(0);
+            QCOMPARE(view->selectedRow(), map->selectedMapRow());
+            // Shared bits are drawn where the two bars meet.
+            QVERIFY(view->layout()->overlapped(1, 4));
+            QVERIFY(!view->layout()->overlapped(1, 3));
+        });
+        QVERIFY(ran);
+    }
+
+    void exportsBothFormatsAndReportsAFailedWrite()
+    {
+        auto f = openPlant();
+        QTemporaryDir out;
+        RecordingPrompter prompts;
+        const bool ran = withMap(*f, [&](TFVariableMap* map) {
+            QString asked;
+            QString answer;
+            map->setPathChooser([&](QWidget*, const QString& suggested, const QString&) {
+                asked = suggested;
+                return answer;
+            });
+            answer = out.filePath(QStringLiteral("map.csv"));
+            QTest::mouseClick(inMap<FlatButton>(map, "Btn_Export_CSV"), Qt::LeftButton);
+            QCOMPARE(asked, QDir(f->dir.path()).filePath(QStringLiteral("Plant_VariableMap.csv")));
+            const QByteArray csv = readFile(answer);
+            QVERIFY(csv.startsWith("\xEF\xBB\xBF"
+                                   "ID,"));
+            QCOMPARE(csv.count("\r\n"), 5);
+
+            answer = out.filePath(QStringLiteral("map.pdf"));
+            QTest::mouseClick(inMap<FlatButton>(map, "Btn_Export_PDF"), Qt::LeftButton);
+            QVERIFY(asked.endsWith(QStringLiteral("Plant_VariableMap.pdf")));
+            QVERIFY(readFile(answer).startsWith("%PDF-"));
+            QVERIFY(prompts.entries().empty());
+
+            // Cancelling the question writes nothing and says nothing.
+            answer.clear();
+            QTest::mouseClick(inMap<FlatButton>(map, "Btn_Export_CSV"), Qt::LeftButton);
+            QVERIFY(prompts.entries().empty());
+
+            // A folder that is not there: both exports fail, each says so in an error box.
+            for (const char* name : {"Btn_Export_CSV", "Btn_Export_PDF"}) {
+                answer = out.filePath(QStringLiteral("missing/map.out"));
+                QTest::mouseClick(inMap<FlatButton>(map, name), Qt::LeftButton);
+            }
+            QCOMPARE(prompts.entries().size(), std::size_t{2});
+            for (const auto& e : prompts.entries()) {
+                QCOMPARE(e.kind, QStringLiteral("error"));
+                QVERIFY2(e.text.startsWith(QStringLiteral("Error!! The variable map could not be written to %1: ")
+                                               .arg(QDir::toNativeSeparators(answer))),
+                         qPrintable(e.text));
+            }
+            QVERIFY(!QFileInfo::exists(answer));
+        });
+        QVERIFY(ran);
+    }
+};
+
+QTEST_MAIN(VariableMapTest)
+#include "VariableMap_test.moc"
