@@ -85,7 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{1231, u"Error!! Insert or select one EnOcean Device"}, TextCase{1232, u" "},
         // variable map
         TextCase{1300, u"Variable map"}, TextCase{1320, u"ID"}, TextCase{1346, u"Page %1 of %2"}, TextCase{1347, u" "},
-        TextCase{2099, u" "}));
+        // Learn devices and Monitor
+        TextCase{1349, u" "}, TextCase{1350, u"Learn devices"}, TextCase{1367, u"choose"},
+        TextCase{1371, u"Error!! The port %1 failed: %2. Listening has stopped."},
+        TextCase{1384, u"Choose or type a serial port."}, TextCase{1385, u" "}, TextCase{2099, u" "}));
 
 TEST(BuiltInTexts, HasExactlyTheTableSize)
 {
@@ -95,7 +98,7 @@ TEST(BuiltInTexts, HasExactlyTheTableSize)
 TEST(BuiltInTexts, BlocksOfAbsentWindowsAreBlankThroughout)
 {
     const QStringList texts = builtInTexts();
-    for (const auto& [first, last] : {std::pair{800, 899}, std::pair{1347, 2099}})
+    for (const auto& [first, last] : {std::pair{800, 899}, std::pair{1347, 1349}, std::pair{1385, 2099}})
         for (int i = first; i <= last; ++i)
             EXPECT_EQ(texts.at(i), Blank) << "entry " << i;
 }

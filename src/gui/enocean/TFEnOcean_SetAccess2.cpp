@@ -5,6 +5,9 @@
 #include "gui/enocean/TFEnOcean_Device.h"
 #include "gui/enocean/TFEnOcean_Variable.h"
 #include "gui/map/TFVariableMap.h"
+#include "gui/radio/RadioTexts.h"
+#include "gui/radio/TFRadioLearn.h"
+#include "gui/radio/TFRadioMonitor.h"
 #include "gui/widgets/Look.h"
 #include "gui/widgets/Prompt.h"
 #include "map/MapText.h"
@@ -268,6 +271,18 @@ QWidget* TFEnOcean_SetAccess2::buildProfilePart()
         connect(b, &QPushButton::clicked, this, [this, b] { Btn_VariableClick(b); });
     }
     buttons->addStretch(1);
+    // The USB gateway's two windows: senders learned from the air, and the live telegrams decoded.
+    Btn_Learn_Devices = new FlatButton(QStringLiteral("Btn_Learn_Devices"), buttonPanel,
+                                       QApplication::style()->standardIcon(QStyle::SP_DriveNetIcon));
+    Btn_Radio_Monitor = new FlatButton(QStringLiteral("Btn_Radio_Monitor"), buttonPanel,
+                                       QApplication::style()->standardIcon(QStyle::SP_ComputerIcon));
+    for (FlatButton* b : {Btn_Learn_Devices, Btn_Radio_Monitor}) {
+        b->setAutoDefault(false);
+        b->setFixedHeight(ToolButtonSize);
+        buttons->addWidget(b);
+    }
+    connect(Btn_Learn_Devices, &QPushButton::clicked, this, &TFEnOcean_SetAccess2::showLearnDevices);
+    connect(Btn_Radio_Monitor, &QPushButton::clicked, this, &TFEnOcean_SetAccess2::showRadioMonitor);
     Btn_Variable_Map = new FlatButton(QStringLiteral("Btn_Variable_Map"), buttonPanel,
                                       QApplication::style()->standardIcon(QStyle::SP_FileDialogListView));
     Btn_Variable_Map->setAutoDefault(false);
@@ -294,6 +309,12 @@ void TFEnOcean_SetAccess2::Set_Lang()
     Btn_Add_Variable->setToolTip(lang[1210]);
     Btn_Remove_Variable->setToolTip(lang[1211]);
     Btn_Modify_Variable->setToolTip(lang[1212]);
+    Btn_Learn_Devices->setText(lang[radiotext::Learn]);
+    Btn_Radio_Monitor->setText(lang[radiotext::Monitor]);
+    if (FRadioLearn)
+        FRadioLearn->Set_Lang();
+    if (FRadioMonitor)
+        FRadioMonitor->Set_Lang();
     Btn_Variable_Map->setText(lang[maptext::Title]);
     Btn_Variable_Map->setMinimumWidth(Btn_Variable_Map->sizeHint().width());
 }
@@ -304,6 +325,22 @@ void TFEnOcean_SetAccess2::showVariableMap()
         FVariableMap = new TFVariableMap(m_values, this);
     FVariableMap->showMap(m_model.DevList);
     FVariableMap->exec();
+}
+
+void TFEnOcean_SetAccess2::showLearnDevices()
+{
+    // Made once and kept, so the senders heard stay listed between openings; the port closes with it.
+    if (!FRadioLearn)
+        FRadioLearn = new TFRadioLearn(m_values, m_model, this);
+    FRadioLearn->exec();
+    Show_EnOcean_Device_List();
+}
+
+void TFEnOcean_SetAccess2::showRadioMonitor()
+{
+    if (!FRadioMonitor)
+        FRadioMonitor = new TFRadioMonitor(m_values, m_model.DevList, this);
+    FRadioMonitor->exec();
 }
 
 void TFEnOcean_SetAccess2::Init_Table()

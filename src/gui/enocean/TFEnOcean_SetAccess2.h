@@ -29,6 +29,8 @@ class ButtonPanel;
 class FlatButton;
 class TFEnOcean_Device;
 class TFEnOcean_Variable;
+class TFRadioLearn;
+class TFRadioMonitor;
 class TFVariableMap;
 class TitlePanel;
 
@@ -85,6 +87,12 @@ public:
     int Ind_EEP = -1;
     int Ind_Var = -1;
 
+    // The USB gateway's windows over the devices as they stand in this window, saved or not.
+    void showLearnDevices();
+    void showRadioMonitor();
+    TFRadioLearn* learnWindow() const { return FRadioLearn; }
+    TFRadioMonitor* monitorWindow() const { return FRadioMonitor; }
+
     // Shows the variable map of the devices as they stand in the window, saved or not.
     void showVariableMap();
     TFVariableMap* variableMapWindow() const { return FVariableMap; }
@@ -140,12 +148,16 @@ private:
     FlatButton* Btn_Add_Variable = nullptr;
     FlatButton* Btn_Remove_Variable = nullptr;
     FlatButton* Btn_Modify_Variable = nullptr;
+    FlatButton* Btn_Learn_Devices = nullptr;
+    FlatButton* Btn_Radio_Monitor = nullptr;
     FlatButton* Btn_Variable_Map = nullptr;
     ButtonPanel* P_Button = nullptr;
     FlatButton* Btn_OK = nullptr;
     FlatButton* Btn_Cancel = nullptr;
     TFEnOcean_Device* FEnOcean_Device = nullptr;
     TFEnOcean_Variable* FEnOcean_Variable = nullptr;
+    TFRadioLearn* FRadioLearn = nullptr; // made on first use
+    TFRadioMonitor* FRadioMonitor = nullptr;
     TFVariableMap* FVariableMap = nullptr; // made on first use
 };
 

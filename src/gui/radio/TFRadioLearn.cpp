@@ -1,0 +1,190 @@
+#include "gui/radio/TFRadioLearn.h"
+
+#include "app/AppValues.h"
+#include "catalog/UEnOcean_Catalog.h"
+#include "gui/radio/RadioPortBar.h"
+#include "gui/radio/RadioTexts.h"
+#include "gui/widgets/Look.h"
+#include "radio/RadioText.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSpinBox>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tessel::gui {
+namespace {
+
+enum Column { ColId, ColRorg, ColProfile, ColDbm, ColCount, ColTime, ColState, ColumnCount };
+
+const TCatalog_EnOcean& catalogOf(const AppValues& values)
+{
+    static const TCatalog_EnOcean empty;
+    return values.catalog ? *values.catalog : empty;
+}
+
+} // namespace
+
+TFRadioLearn::TFRadioLearn(AppValues& values, TEnOcean_Model& model, QWidget* parent)
+    : QDialog(parent), m_values(values), m_model(model)
+{
+    setObjectName(QStringLiteral("TFRadioLearn"));
+    applyWindowLook(this);
+    resize(860, 480);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    P_Title = new TitlePanel(this);
+    layout->addWidget(P_Title);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(8, 4, 8, 8);
+    layout->addLayout(body, 1);
+
+    m_bar = new RadioPortBar(values.lang, this);
+    body->addWidget(m_bar);
+    auto* thresholdRow = new QHBoxLayout;
+    CK_Threshold = new QCheckBox(this);
+    CK_Threshold->setObjectName(QStringLiteral("CK_Threshold"));
+    SE_Threshold = new QSpinBox(this);
+    SE_Threshold->setObjectName(QStringLiteral("SE_Threshold"));
+    SE_Threshold->setRange(-120, 0);
+    SE_Threshold->setValue(-80);
+    SE_Threshold->setSuffix(QStringLiteral(" dBm"));
+    thresholdRow->addWidget(CK_Threshold);
+    thresholdRow->addWidget(SE_Threshold);
+    thresholdRow->addStretch(1);
+    body->addLayout(thresholdRow);
+
+    LV_Senders = new QTreeWidget(this);
+    LV_Senders->setObjectName(QStringLiteral("LV_Senders"));
+    LV_Senders->setColumnCount(ColumnCount);
+    LV_Senders->setRootIsDecorated(false);
+    LV_Senders->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    LV_Senders->header()->setStretchLastSection(true);
+    body->addWidget(LV_Senders, 1);
+
+    auto* buttons = new QHBoxLayout;
+    Btn_Add = new FlatButton(QStringLiteral("Btn_Add"), this);
+    Btn_Close = new FlatButton(QStringLiteral("Btn_Close"), this);
+    buttons->addWidget(Btn_Add);
+    buttons->addStretch(1);
+    buttons->addWidget(Btn_Close);
+    body->addLayout(buttons);
+
+    connect(&m_bar->session(), &RadioSession::telegramReceived, this, &TFRadioLearn::onTelegram);
+    connect(CK_Threshold, &QCheckBox::toggled, this, &TFRadioLearn::showSenders);
+    connect(SE_Threshold, &QSpinBox::valueChanged, this, &TFRadioLearn::showSenders);
+    connect(Btn_Add, &QPushButton::clicked, this, [this] { (void)addSelected(); });
+    connect(Btn_Close, &QPushButton::clicked, this, &QDialog::reject);
+    Set_Lang();
+}
+
+TFRadioLearn::~TFRadioLearn() = default;
+
+void TFRadioLearn::Set_Lang()
+{
+    const LanguageTable& lang = m_values.lang;
+    setWindowTitle(lang[radiotext::Learn]);
+    P_Title->L_SW_Desc->setText(lang[radiotext::Learn]);
+    m_bar->setLang();
+    CK_Threshold->setText(lang[radiotext::Threshold]);
+    QStringList headers;
+    for (int i = radiotext::ColumnId; i <= radiotext::ColumnState; ++i)
+        headers.append(lang[i]);
+    LV_Senders->setHeaderLabels(headers);
+    Btn_Add->setText(lang[radiotext::Add]);
+    Btn_Close->setText(lang[radiotext::Close]);
+}
+
+std::optional<int> TFRadioLearn::threshold() const
+{
+    return CK_Threshold->isChecked() ? std::optional<int>(SE_Threshold->value()) : std::nullopt;
+}
+
+void TFRadioLearn::onTelegram(const RadioTelegram& telegram, const QDateTime& time)
+{
+    (void)m_list.add(telegram, time);
+    showSenders();
+}
+
+void TFRadioLearn::showSenders()
+{
+    // Rebuilt whole, keeping the selection by ID: the list is short (the senders within reach).
+    QList<QVariant> selected;
+    for (const QTreeWidgetItem* item : LV_Senders->selectedItems())
+        selected.append(item->data(ColId, Qt::UserRole));
+    LV_Senders->clear();
+    const LanguageTable& lang = m_values.lang;
+    const std::vector<LearnedSender>& senders = m_list.senders();
+    for (std::size_t i = 0; i < senders.size(); ++i) {
+        const LearnedSender& s = senders[i];
+        if (!LearnList::passes(s, threshold()))
+            continue;
+        auto* item = new QTreeWidgetItem(LV_Senders);
+        item->setData(ColId, Qt::UserRole, static_cast<int>(i));
+        item->setText(ColId, deviceIdText(s.id));
+        item->setText(ColRorg, QString::number(s.rorg, 16).toUpper().rightJustified(2, QLatin1Char('0')));
+        item->setText(ColProfile, s.profile ? profileTitle(*s.profile, catalogOf(m_values)) : lang[radiotext::Choose]);
+        item->setText(ColDbm, s.dBm ? QString::number(*s.dBm) : QStringLiteral("-"));
+        item->setText(ColCount, QString::number(s.count));
+        item->setText(ColTime, s.last.toString(QStringLiteral("HH:mm:ss")));
+        if (hasDeviceId(m_model.DevList, s.id)) {
+            item->setText(ColState, lang[radiotext::Configured]);
+            for (int c = 0; c < ColumnCount; ++c)
+                item->setForeground(c, QColor(128, 128, 128));
+        }
+        if (selected.contains(item->data(ColId, Qt::UserRole)))
+            item->setSelected(true);
+    }
+    for (int c = 0; c < ColState; ++c)
+        LV_Senders->resizeColumnToContents(c);
+}
+
+LearnAddOutcome TFRadioLearn::addSelected()
+{
+    std::vector<LearnedSender> chosen;
+    for (const QTreeWidgetItem* item : LV_Senders->selectedItems())
+        chosen.push_back(m_list.senders()[static_cast<std::size_t>(item->data(ColId, Qt::UserRole).toInt())]);
+    // In list order, whatever order the user clicked them in.
+    std::sort(chosen.begin(), chosen.end(), [this](const LearnedSender& a, const LearnedSender& b) {
+        const auto pos = [this](const LearnedSender& s) {
+            return std::find_if(m_list.senders().begin(), m_list.senders().end(),
+                                [&](const LearnedSender& x) { return x.id == s.id; }) -
+                   m_list.senders().begin();
+        };
+        return pos(a) < pos(b);
+    });
+    const LearnAddOutcome outcome = addLearnedDevices(m_model, catalogOf(m_values), chosen);
+    const LanguageTable& lang = m_values.lang;
+    QStringList lines{lang[radiotext::Added].arg(outcome.added.size())};
+    const auto join = [](const QStringList& ids) { return ids.join(QStringLiteral(", ")); };
+    if (!outcome.alreadyPresent.isEmpty())
+        lines.append(lang[radiotext::AlreadyPresent].arg(join(outcome.alreadyPresent)));
+    if (!outcome.withoutEntry.isEmpty())
+        lines.append(lang[radiotext::WithoutEntry].arg(join(outcome.withoutEntry)));
+    if (!outcome.withoutProfile.isEmpty())
+        lines.append(lang[radiotext::WithoutProfile].arg(join(outcome.withoutProfile)));
+    if (!outcome.secure.isEmpty())
+        lines.append(lang[radiotext::Secure].arg(join(outcome.secure)));
+    m_bar->showStatus(lines.join(QLatin1Char('\n')));
+    showSenders();
+    return outcome;
+}
+
+void TFRadioLearn::closeEvent(QCloseEvent* event)
+{
+    m_bar->stop();
+    QDialog::closeEvent(event);
+}
+
+void TFRadioLearn::done(int result)
+{
+    // However the window goes (Close, Escape, the close box), the port goes with it.
+    m_bar->stop();
+    QDialog::done(result);
+}
+
+} // namespace tessel::gui

@@ -1,0 +1,164 @@
+#include "gui/radio/TFRadioMonitor.h"
+
+#include "app/AppValues.h"
+#include "catalog/UEnOcean_Catalog.h"
+#include "common/AtomicFile.h"
+#include "gui/radio/RadioPortBar.h"
+#include "gui/radio/RadioTexts.h"
+#include "gui/widgets/Look.h"
+#include "radio/RadioText.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tessel::gui {
+namespace {
+
+enum Column { ColTime, ColId, ColRorg, ColDbm, ColData, ColumnCount };
+
+const TCatalog_EnOcean& catalogOf(const AppValues& values)
+{
+    static const TCatalog_EnOcean empty;
+    return values.catalog ? *values.catalog : empty;
+}
+
+} // namespace
+
+TFRadioMonitor::TFRadioMonitor(AppValues& values, const TDeviceList& devices, QWidget* parent)
+    : QDialog(parent), m_values(values), m_devices(devices)
+{
+    setObjectName(QStringLiteral("TFRadioMonitor"));
+    applyWindowLook(this);
+    resize(900, 520);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    P_Title = new TitlePanel(this);
+    layout->addWidget(P_Title);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(8, 4, 8, 8);
+    layout->addLayout(body, 1);
+    m_bar = new RadioPortBar(values.lang, this);
+    body->addWidget(m_bar);
+
+    TW_Telegrams = new QTreeWidget(this);
+    TW_Telegrams->setObjectName(QStringLiteral("TW_Telegrams"));
+    TW_Telegrams->setColumnCount(ColumnCount);
+    TW_Telegrams->header()->setStretchLastSection(true);
+    body->addWidget(TW_Telegrams, 1);
+
+    auto* buttons = new QHBoxLayout;
+    Btn_Pause = new FlatButton(QStringLiteral("Btn_Pause"), this);
+    Btn_Pause->setCheckable(true);
+    Btn_Clear = new FlatButton(QStringLiteral("Btn_Clear"), this);
+    Btn_Save = new FlatButton(QStringLiteral("Btn_Save"), this);
+    Btn_Close = new FlatButton(QStringLiteral("Btn_Close"), this);
+    buttons->addWidget(Btn_Pause);
+    buttons->addWidget(Btn_Clear);
+    buttons->addWidget(Btn_Save);
+    buttons->addStretch(1);
+    buttons->addWidget(Btn_Close);
+    body->addLayout(buttons);
+
+    m_chooser = [](QWidget* parent, const QString& suggested) {
+        return QFileDialog::getSaveFileName(parent, QString(), suggested);
+    };
+    connect(&m_bar->session(), &RadioSession::frameReceived, this, &TFRadioMonitor::onFrame);
+    connect(Btn_Clear, &QPushButton::clicked, this, &TFRadioMonitor::clear);
+    connect(Btn_Save, &QPushButton::clicked, this, [this] {
+        const QString suggested = QDir(m_values.folderConf.isEmpty() ? QDir::homePath() : m_values.folderConf)
+                                      .filePath(QStringLiteral("capture.esp3"));
+        const QString path = m_chooser(this, suggested);
+        if (!path.isEmpty())
+            (void)saveCapture(path);
+    });
+    connect(Btn_Close, &QPushButton::clicked, this, &QDialog::reject);
+    Set_Lang();
+}
+
+TFRadioMonitor::~TFRadioMonitor() = default;
+
+void TFRadioMonitor::Set_Lang()
+{
+    const LanguageTable& lang = m_values.lang;
+    setWindowTitle(lang[radiotext::Monitor]);
+    P_Title->L_SW_Desc->setText(lang[radiotext::Monitor]);
+    m_bar->setLang();
+    TW_Telegrams->setHeaderLabels({lang[radiotext::ColumnTime], lang[radiotext::ColumnId], lang[radiotext::ColumnRorg],
+                                   lang[radiotext::ColumnDbm], lang[radiotext::ColumnData]});
+    Btn_Pause->setText(lang[radiotext::Pause]);
+    Btn_Clear->setText(lang[radiotext::Clear]);
+    Btn_Save->setText(lang[radiotext::Save]);
+    Btn_Close->setText(lang[radiotext::Close]);
+}
+
+void TFRadioMonitor::onFrame(const Esp3Frame& frame, const QDateTime& time)
+{
+    // Paused means not listening to the list, not closing the port: nothing is shown or kept meanwhile.
+    if (Btn_Pause->isChecked())
+        return;
+    // The stick's answers to our own questions are the port bar's business, not the capture's.
+    if (frame.type == static_cast<std::uint8_t>(Esp3Type::Response))
+        return;
+    m_capture.push_back(frame);
+    if (const std::optional<RadioTelegram> telegram = radioTelegram(frame))
+        addTelegram(*telegram, time);
+}
+
+void TFRadioMonitor::addTelegram(const RadioTelegram& t, const QDateTime& time)
+{
+    const DecodedTelegram decoded = decodeTelegram(t, m_devices, catalogOf(m_values));
+    auto* item = new QTreeWidgetItem(TW_Telegrams);
+    item->setText(ColTime, time.toString(QStringLiteral("HH:mm:ss.zzz")));
+    item->setText(ColId, deviceIdText(t.senderId));
+    item->setText(ColRorg, QString::number(t.rorg, 16).toUpper().rightJustified(2, QLatin1Char('0')));
+    item->setText(ColDbm, t.dBm ? QString::number(*t.dBm) : QStringLiteral("-"));
+    item->setText(ColData, hexBytes(t.payload));
+    const QStringList lines = decodedLines(decoded, catalogOf(m_values));
+    const QString exposedMark = QStringLiteral(" [exposed: ");
+    for (const QString& line : lines) {
+        auto* child = new QTreeWidgetItem(item);
+        child->setFirstColumnSpanned(true);
+        child->setText(0, line.trimmed());
+        if (line.contains(exposedMark)) {
+            // What the gateway exposes stands out from the fields it only receives.
+            QFont bold = child->font(0);
+            bold.setBold(true);
+            child->setFont(0, bold);
+        }
+    }
+    item->setExpanded(true);
+    TW_Telegrams->scrollToItem(item);
+    for (int c = 0; c < ColData; ++c)
+        TW_Telegrams->resizeColumnToContents(c);
+}
+
+void TFRadioMonitor::clear()
+{
+    TW_Telegrams->clear();
+    m_capture.clear();
+}
+
+bool TFRadioMonitor::saveCapture(const QString& path)
+{
+    QByteArray bytes;
+    for (const Esp3Frame& frame : m_capture)
+        bytes += esp3Encode(frame);
+    const Result<void> written = writeFileAtomically(path, bytes);
+    m_bar->showStatus(written.ok() ? m_values.lang[radiotext::Saved].arg(QDir::toNativeSeparators(path))
+                                   : m_values.lang[radiotext::SaveFailed].arg(QDir::toNativeSeparators(path),
+                                                                              written.error().message));
+    return written.ok();
+}
+
+void TFRadioMonitor::done(int result)
+{
+    m_bar->stop();
+    QDialog::done(result);
+}
+
+} // namespace tessel::gui

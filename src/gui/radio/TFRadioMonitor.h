@@ -1,0 +1,66 @@
+#pragma once
+
+#include "enocean/TDevice_EnOcean.h"
+#include "gui/widgets/LangWindow.h"
+#include "radio/Esp3.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <vector>
+
+class QTreeWidget;
+
+namespace tessel {
+struct AppValues;
+struct RadioTelegram;
+} // namespace tessel
+
+namespace tessel::gui {
+
+class FlatButton;
+class RadioPortBar;
+class TitlePanel;
+
+// "Monitor": the live telegrams, decoded for the devices of the access window as they stand (saved or
+// not), with pause, clear and saving the capture as the frames came, for tessel-cli decode.
+class TFRadioMonitor : public QDialog, public LangWindow
+{
+    Q_OBJECT
+public:
+    using PathChooser = std::function<QString(QWidget* parent, const QString& suggested)>;
+
+    TFRadioMonitor(AppValues& values, const TDeviceList& devices, QWidget* parent);
+    ~TFRadioMonitor() override;
+
+    void Set_Lang() override;
+    RadioPortBar& portBar() { return *m_bar; }
+    // Tests answer the save question themselves.
+    void setPathChooser(PathChooser chooser) { m_chooser = std::move(chooser); }
+    // Writes the frames kept so far; a failure is told in the window. True when written.
+    bool saveCapture(const QString& path);
+    qsizetype capturedFrames() const { return static_cast<qsizetype>(m_capture.size()); }
+
+protected:
+    void done(int result) override;
+
+private:
+    void onFrame(const Esp3Frame& frame, const QDateTime& time);
+    void addTelegram(const RadioTelegram& telegram, const QDateTime& time);
+    void clear();
+
+    AppValues& m_values;
+    const TDeviceList& m_devices;
+    std::vector<Esp3Frame> m_capture;
+    PathChooser m_chooser;
+
+    TitlePanel* P_Title = nullptr;
+    RadioPortBar* m_bar = nullptr;
+    QTreeWidget* TW_Telegrams = nullptr;
+    FlatButton* Btn_Pause = nullptr;
+    FlatButton* Btn_Clear = nullptr;
+    FlatButton* Btn_Save = nullptr;
+    FlatButton* Btn_Close = nullptr;
+};
+
+} // namespace tessel::gui

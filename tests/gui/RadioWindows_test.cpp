@@ -1,0 +1,268 @@
+// The Learn devices and Monitor windows on a pseudo-terminal that the test feeds as the USB gateway
+// would: the stick's version, senders with their learned profiles and the signal threshold, Add into
+// the access window's model, the live decoded telegrams with pause, clear and a saved capture, and
+// ports that fail, cannot be opened or carry noise.
+#include "EnOceanTestSupport.h"
+
+#include "gui/radio/RadioPortBar.h"
+#include "gui/radio/TFRadioLearn.h"
+#include "gui/radio/TFRadioMonitor.h"
+#include "radio/Esp3.h"
+#include "radio/RadioText.h"
+#include "support/PseudoTerminal.h"
+
+#include <QCheckBox>
+#include <QSpinBox>
+
+using namespace enocean_test;
+
+namespace {
+
+QByteArray frame(std::uint8_t type, const char* data, const char* optional = "01ffffffff3c00")
+{
+    return esp3Encode(type, QByteArray::fromHex(data), QByteArray::fromHex(optional)).value();
+}
+
+QByteArray versionAnswer()
+{
+    QByteArray version = QByteArray::fromHex("00 020b0100 02060300 0180abcd 45078201");
+    version.append(QByteArray("GATEWAYCTRL\0\0\0\0\0", 16));
+    return esp3Encode(0x02, version).value() + esp3Encode(0x02, QByteArray::fromHex("00ff800000")).value();
+}
+
+template <typename T> T* child(const QWidget& window, const char* name)
+{
+    T* found = window.findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no %s named %s", T::staticMetaObject.className(), name);
+    return found;
+}
+
+QString status(const QWidget& window)
+{
+    return child<QLabel>(window, "L_Status")->text();
+}
+
+struct Values
+{
+    AppValues values;
+    Values()
+    {
+        values.catalog = std::make_unique<TCatalog_EnOcean>();
+        values.catalog->Read_Cat_EnOcean_XML(QStringLiteral(TESSEL_DATA_DIR "/CAT_EnOcean/eep.xml"));
+    }
+};
+
+} // namespace
+
+class RadioWindowsTest : public QObject
+{
+    Q_OBJECT
+
+#if defined(TESSEL_HAS_PTY)
+    // Starts listening on the pty through the window's own controls and waits for the two questions
+    // the window asks the stick; the line carries bytes unchanged only from then on.
+    bool startOn(QWidget& window, test::PseudoTerminal& pty)
+    {
+        auto* port = child<QComboBox>(window, "CB_Port");
+        port->setCurrentText(pty.slave());
+        QTest::mouseClick(child<FlatButton>(window, "Btn_Start"), Qt::LeftButton);
+        QByteArray asked;
+        const QDeadlineTimer deadline(10000);
+        while (asked.size() < 16 && !deadline.hasExpired()) {
+            QCoreApplication::processEvents();
+            asked += pty.read(16 - asked.size(), 10);
+        }
+        return asked == esp3CommandFrame(Esp3Command::ReadVersion) + esp3CommandFrame(Esp3Command::ReadIdBase);
+    }
+#endif
+
+private Q_SLOTS:
+#if defined(TESSEL_HAS_PTY)
+    void learnListsSendersAndAddsThemToTheModel()
+    {
+        Values v;
+        TEnOcean_Model model;
+        TDevice_EnOcean known;
+        known.Id = QStringLiteral("0x01825A3C");
+        (void)model.addDevice(std::move(known));
+        TFRadioLearn window(v.values, model, nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        test::PseudoTerminal pty;
+        QVERIFY(pty.ok());
+        QVERIFY(startOn(window, pty));
+        QVERIFY(!child<FlatButton>(window, "Btn_Start")->isEnabled());
+        QVERIFY(child<FlatButton>(window, "Btn_Stop")->isEnabled());
+
+        QVERIFY(pty.write(versionAnswer()));
+        QTRY_COMPARE(child<QLabel>(window, "L_Stick")->text(),
+                     QStringLiteral("Stick: GATEWAYCTRL 2.11.1.0 (API 2.6.3.0, chip 0x0180ABCD)"));
+
+        // A 4BS teach-in (-60 dBm), a neighbour's rocker (-90 dBm), a configured sensor, and a UTE
+        // teach-in for a profile the catalog lacks.
+        QVERIFY(pty.write(frame(0x01, "a5082fff80 0504a1b2 00", "01ffffffff3c00") +
+                          frame(0x01, "f630 fefbf71c 30", "01ffffffff5a00") +
+                          frame(0x01, "a500005508 01825a3c 00", "01ffffffff3700")));
+        QVERIFY(pty.write(frame(0x01, "d4a0ff46007f7fd2 01a2b3c4 00", "01ffffffff4000")));
+        auto* list = child<QTreeWidget>(window, "LV_Senders");
+        QTRY_COMPARE(list->topLevelItemCount(), 4);
+        const auto row = [list](int i) {
+            QStringList cells;
+            for (int c = 0; c < list->columnCount(); ++c)
+                cells.append(list->topLevelItem(i)->text(c));
+            cells.removeAt(5); // the time of day
+            return cells;
+        };
+        QCOMPARE(row(0),
+                 QStringList({"0x0504A1B2", "A5", "A5-02-05 Temperature Sensor Range 0°C to +40°C", "-60", "1", ""}));
+        QCOMPARE(row(1), QStringList({"0xFEFBF71C", "F6", "choose", "-90", "1", ""}));
+        QCOMPARE(row(2), QStringList({"0x01825A3C", "A5", "choose", "-55", "1", "configured"}));
+        QCOMPARE(row(3), QStringList({"0x01A2B3C4", "D2", "D2-7F-7F", "-64", "1", ""}));
+
+        // The threshold keeps the neighbour out.
+        child<QCheckBox>(window, "CK_Threshold")->setChecked(true);
+        child<QSpinBox>(window, "SE_Threshold")->setValue(-80);
+        QCOMPARE(list->topLevelItemCount(), 3);
+
+        list->selectAll();
+        QTest::mouseClick(child<FlatButton>(window, "Btn_Add"), Qt::LeftButton);
+        QCOMPARE(model.DevList.size(), std::size_t{3});
+        QCOMPARE(model.DevList[1]->Id, QStringLiteral("0x0504A1B2"));
+        QCOMPARE(model.DevList[1]->UnidirectionalList.size(), std::size_t{1});
+        QCOMPARE(model.DevList[2]->Id, QStringLiteral("0x01A2B3C4"));
+        QVERIFY(model.DevList[2]->UnidirectionalList.empty());
+        QCOMPARE(status(window), QStringLiteral("2 devices added; OK in the EnOcean access window saves them.\n"
+                                                "Already in the configuration, not added again: 0x01825A3C\n"
+                                                "Profile not in the catalog, added without a profile: 0x01A2B3C4"));
+        // Added ones are marked as configured now, and a second Add adds nothing.
+        QCOMPARE(list->topLevelItem(0)->text(6), QStringLiteral("configured"));
+        list->selectAll();
+        QTest::mouseClick(child<FlatButton>(window, "Btn_Add"), Qt::LeftButton);
+        QCOMPARE(model.DevList.size(), std::size_t{3});
+
+        // Closing the window closes the port.
+        QTest::mouseClick(child<FlatButton>(window, "Btn_Close"), Qt::LeftButton);
+        QVERIFY(!window.portBar().session().running());
+    }
+
+    void portFailuresAreReportedInTheWindow()
+    {
+        Values v;
+        TEnOcean_Model model;
+        TFRadioLearn window(v.values, model, nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        // A port that cannot be opened.
+        QTemporaryDir dir;
+        child<QComboBox>(window, "CB_Port")->setCurrentText(dir.filePath(QStringLiteral("ttyNone")));
+        QTest::mouseClick(child<FlatButton>(window, "Btn_Start"), Qt::LeftButton);
+        QVERIFY(status(window).startsWith(QStringLiteral("Error!! The port ") +
+                                          dir.filePath(QStringLiteral("ttyNone")) +
+                                          QStringLiteral(" cannot be opened: ")));
+        QVERIFY(child<FlatButton>(window, "Btn_Start")->isEnabled());
+
+        // Noise on the line, then the gateway goes away.
+        test::PseudoTerminal pty;
+        QVERIFY(pty.ok());
+        QVERIFY(startOn(window, pty));
+        QVERIFY(pty.write(QByteArray::fromHex("00112233")));
+        QTRY_COMPARE(
+            status(window),
+            QStringLiteral("4 bytes dropped from the line so far: wrong speed, or another program on the port?"));
+        pty.closeMaster();
+        QTRY_VERIFY(
+            status(window).startsWith(QStringLiteral("Error!! The port ") + pty.slave() + QStringLiteral(" failed: ")));
+        QVERIFY(!window.portBar().session().running());
+        QVERIFY(child<FlatButton>(window, "Btn_Start")->isEnabled());
+    }
+
+    void monitorDecodesPausesClearsAndSaves()
+    {
+        Values v;
+        TDeviceList devices;
+        QVERIFY(readEnOceanDocument(readFile(QStringLiteral(TESSEL_FIXTURES "/radio/config/EnOcean.xml")), devices,
+                                    QString())
+                    .complete());
+        QCOMPARE(devices.size(), std::size_t{2});
+        TFRadioMonitor window(v.values, devices, nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        test::PseudoTerminal pty;
+        QVERIFY(pty.ok());
+        QVERIFY(startOn(window, pty));
+
+        auto* tree = child<QTreeWidget>(window, "TW_Telegrams");
+        QVERIFY(pty.write(versionAnswer() + frame(0x01, "a500005508 01825a3c 00", "01ffffffff3e00") +
+                          frame(0x04, "02", "")));
+        QTRY_COMPARE(tree->topLevelItemCount(), 1);
+        QTRY_COMPARE(window.capturedFrames(), qsizetype{2}); // the event is kept, the stick's answers are not
+        const QTreeWidgetItem* item = tree->topLevelItem(0);
+        QCOMPARE(item->text(1), QStringLiteral("0x01825A3C"));
+        QCOMPARE(item->text(2), QStringLiteral("A5"));
+        QCOMPARE(item->text(3), QStringLiteral("-62"));
+        QCOMPARE(item->text(4), QStringLiteral("00 00 55 08"));
+        QCOMPARE(item->childCount(), 3);
+        QCOMPARE(item->child(2)->text(0),
+                 QStringLiteral("Temperature = 26.7 °C [raw 85] [exposed: Position 4, Bit Start 0]"));
+        QVERIFY(item->child(2)->font(0).bold());
+        QVERIFY(!item->child(1)->font(0).bold());
+
+        // Paused: neither shown nor kept.
+        QTest::mouseClick(child<FlatButton>(window, "Btn_Pause"), Qt::LeftButton);
+        QVERIFY(pty.write(frame(0x01, "f630 fefbf71c 30")));
+        QTest::qWait(200);
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        QTest::mouseClick(child<FlatButton>(window, "Btn_Pause"), Qt::LeftButton);
+        QVERIFY(pty.write(frame(0x01, "f630 fefbf71c 30")));
+        QTRY_COMPARE(tree->topLevelItemCount(), 2);
+
+        // The saved capture reads back as the frames that came.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("capture.esp3"));
+        window.setPathChooser([&path](QWidget*, const QString&) { return path; });
+        QTest::mouseClick(child<FlatButton>(window, "Btn_Save"), Qt::LeftButton);
+        QCOMPARE(status(window), QStringLiteral("Capture saved to %1.").arg(QDir::toNativeSeparators(path)));
+        const Capture saved = readCapture(readFile(path));
+        QCOMPARE(saved.frames.size(), std::size_t{3});
+        QVERIFY(saved.problems.isEmpty());
+        QCOMPARE(radioTelegram(saved.frames[2])->senderId, 0xFEFBF71Cu);
+
+        const QString nowhere = dir.filePath(QStringLiteral("missing/capture.esp3"));
+        QVERIFY(!window.saveCapture(nowhere));
+        QVERIFY(status(window).startsWith(
+            QStringLiteral("Error!! The capture could not be written to %1: ").arg(QDir::toNativeSeparators(nowhere))));
+
+        QTest::mouseClick(child<FlatButton>(window, "Btn_Clear"), Qt::LeftButton);
+        QCOMPARE(tree->topLevelItemCount(), 0);
+        QCOMPARE(window.capturedFrames(), qsizetype{0});
+        window.reject();
+        QVERIFY(!window.portBar().session().running());
+    }
+#endif
+
+    void accessWindowOpensBothWindows()
+    {
+        AccessFixture f;
+        QVERIFY(f.open());
+        for (const char* name : {"Btn_Learn_Devices", "Btn_Radio_Monitor"}) {
+            auto* button = control<FlatButton>(f.w(), name);
+            bool opened = false;
+            QTimer::singleShot(50, [&f, &opened, name] {
+                QDialog* shown = qstrcmp(name, "Btn_Learn_Devices") == 0 ? static_cast<QDialog*>(f.w().learnWindow())
+                                                                         : static_cast<QDialog*>(f.w().monitorWindow());
+                opened = shown && shown->isVisible() && QApplication::activeModalWidget() == shown;
+                if (shown)
+                    shown->reject();
+            });
+            QTest::mouseClick(button, Qt::LeftButton);
+            QVERIFY(opened);
+        }
+        QCOMPARE(control<FlatButton>(f.w(), "Btn_Learn_Devices")->text(), QStringLiteral("Learn devices"));
+        QCOMPARE(control<FlatButton>(f.w(), "Btn_Radio_Monitor")->text(), QStringLiteral("Monitor"));
+    }
+};
+
+QTEST_MAIN(RadioWindowsTest)
+#include "RadioWindows_test.moc"
