@@ -5,10 +5,16 @@
 
 namespace tessel {
 
-SerialRadioPort::SerialRadioPort(QObject* parent) : RadioPort(parent), m_port(new QSerialPort(this))
+struct SerialRadioPort::Line
 {
-    connect(m_port, &QSerialPort::readyRead, this, [this] { Q_EMIT received(m_port->readAll()); });
-    connect(m_port, &QSerialPort::errorOccurred, this, &SerialRadioPort::onError);
+    QSerialPort port;
+};
+
+SerialRadioPort::SerialRadioPort(QObject* parent) : RadioPort(parent), m_line(std::make_unique<Line>())
+{
+    QSerialPort* port = &m_line->port;
+    connect(port, &QSerialPort::readyRead, this, [this, port] { Q_EMIT received(port->readAll()); });
+    connect(port, &QSerialPort::errorOccurred, this, &SerialRadioPort::onLineEvent);
 }
 
 SerialRadioPort::~SerialRadioPort()
@@ -19,15 +25,15 @@ SerialRadioPort::~SerialRadioPort()
 Result<void> SerialRadioPort::open(const QString& name)
 {
     close();
-    m_port->setPortName(name);
-    m_port->setBaudRate(QSerialPort::Baud57600);
-    m_port->setDataBits(QSerialPort::Data8);
-    m_port->setParity(QSerialPort::NoParity);
-    m_port->setStopBits(QSerialPort::OneStop);
-    m_port->setFlowControl(QSerialPort::NoFlowControl);
-    if (!m_port->open(QIODevice::ReadWrite)) {
-        const QString reason = m_port->errorString();
-        m_port->clearError();
+    m_line->port.setPortName(name);
+    m_line->port.setBaudRate(QSerialPort::Baud57600);
+    m_line->port.setDataBits(QSerialPort::Data8);
+    m_line->port.setParity(QSerialPort::NoParity);
+    m_line->port.setStopBits(QSerialPort::OneStop);
+    m_line->port.setFlowControl(QSerialPort::NoFlowControl);
+    if (!m_line->port.open(QIODevice::ReadWrite)) {
+        const QString reason = m_line->port.errorString();
+        m_line->port.clearError();
         return failure(reason);
     }
     return {};
@@ -35,38 +41,38 @@ Result<void> SerialRadioPort::open(const QString& name)
 
 void SerialRadioPort::close()
 {
-    if (m_port->isOpen())
-        m_port->close();
-    m_port->clearError();
+    if (m_line->port.isOpen())
+        m_line->port.close();
+    m_line->port.clearError();
 }
 
 bool SerialRadioPort::isOpen() const
 {
-    return m_port->isOpen();
+    return m_line->port.isOpen();
 }
 
 Result<void> SerialRadioPort::write(const QByteArray& bytes)
 {
-    if (!m_port->isOpen())
+    if (!m_line->port.isOpen())
         return failure(QStringLiteral("the port is not open"));
-    if (m_port->write(bytes) != bytes.size())
-        return failure(m_port->errorString());
+    if (m_line->port.write(bytes) != bytes.size())
+        return failure(m_line->port.errorString());
     return {};
 }
 
-void SerialRadioPort::onError()
+void SerialRadioPort::onLineEvent()
 {
-    const QSerialPort::SerialPortError error = m_port->error();
-    if (error == QSerialPort::NoError || !m_port->isOpen())
+    const QSerialPort::SerialPortError error = m_line->port.error();
+    if (error == QSerialPort::NoError || !m_line->port.isOpen())
         return;
     // A timeout or a refused write leaves the line usable; losing the device (unplugged, or the other
     // end of a pseudo-terminal gone) does not.
     if (error != QSerialPort::ResourceError && error != QSerialPort::PermissionError &&
         error != QSerialPort::DeviceNotFoundError && error != QSerialPort::ReadError)
         return;
-    const QString reason = m_port->errorString();
-    m_port->close();
-    m_port->clearError();
+    const QString reason = m_line->port.errorString();
+    m_line->port.close();
+    m_line->port.clearError();
     Q_EMIT lost(reason);
 }
 

@@ -4,12 +4,13 @@
 
 #include <QStringList>
 
-class QSerialPort;
+#include <memory>
 
 namespace tessel {
 
-// A USB gateway through Qt SerialPort: 57600 baud, 8 data bits, no parity, one stop bit, no flow
-// control, as the sticks speak.
+// A USB gateway on a serial line: 57600 baud, 8 data bits, no parity, one stop bit, no flow control,
+// as the sticks speak. The line itself is Qt SerialPort where the build has it, else the system's own
+// serial API (a Windows build whose Qt lacks the module).
 class SerialRadioPort : public RadioPort
 {
     Q_OBJECT
@@ -26,9 +27,11 @@ public:
     static QStringList availablePorts();
 
 private:
-    void onError();
+    struct Line;
+    // What the line reports: an error (Qt SerialPort), or a finished read (the Windows line).
+    void onLineEvent();
 
-    QSerialPort* m_port;
+    std::unique_ptr<Line> m_line;
 };
 
 } // namespace tessel
