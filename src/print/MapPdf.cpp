@@ -1,5 +1,6 @@
 #include "print/MapPdf.h"
 
+#include "lang/TextId.h"
 #include "lang/ULanguage.h"
 #include "map/MapText.h"
 #include "print/MapLayout.h"
@@ -41,17 +42,17 @@ QString escaped(const QString& text)
 
 QString headerHtml(const VariableMap& map, const LanguageTable& lang, const MapPrintHeader& header)
 {
-    QString html = QStringLiteral("<h2>%1</h2><p>").arg(escaped(lang[maptext::Title]));
-    html +=
-        QStringLiteral("<b>%1:</b> %2<br/>").arg(escaped(lang[maptext::Configuration]), escaped(header.configuration));
+    QString html = QStringLiteral("<h2>%1</h2><p>").arg(escaped(lang[TextId::MapTitle]));
     html += QStringLiteral("<b>%1:</b> %2<br/>")
-                .arg(escaped(lang[maptext::Date]),
+                .arg(escaped(lang[TextId::MapConfiguration]), escaped(header.configuration));
+    html += QStringLiteral("<b>%1:</b> %2<br/>")
+                .arg(escaped(lang[TextId::MapDate]),
                      escaped(QLocale::c().toString(header.date, QStringLiteral("yyyy-MM-dd HH:mm"))));
-    html += escaped(lang[maptext::Modbus].arg(header.modbusAddress, header.modbusPort)) + QStringLiteral("</p>");
-    html += QStringLiteral("<p><i>%1</i></p>").arg(escaped(lang[maptext::Reading]));
-    html += QStringLiteral("<p><b>%1</b><br/>").arg(escaped(lang[maptext::Warnings]));
+    html += escaped(lang[TextId::MapModbus].arg(header.modbusAddress, header.modbusPort)) + QStringLiteral("</p>");
+    html += QStringLiteral("<p><i>%1</i></p>").arg(escaped(lang[TextId::MapReading]));
+    html += QStringLiteral("<p><b>%1</b><br/>").arg(escaped(lang[TextId::MapWarnings]));
     if (map.warnings.empty())
-        html += escaped(lang[maptext::NoWarnings]);
+        html += escaped(lang[TextId::MapNoWarnings]);
     for (const MapWarning& w : map.warnings)
         html += QStringLiteral("<span style=\"color:#c00000\">%1</span><br/>").arg(escaped(warningText(map, w, lang)));
     return html + QStringLiteral("</p>");
@@ -106,7 +107,7 @@ Result<void> writeMapPdf(const QString& path, const VariableMap& map, const Lang
         writer.setResolution(Resolution);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
                                          QPageLayout::Millimeter));
-        writer.setTitle(lang[maptext::Title] + QStringLiteral(" - ") + header.configuration);
+        writer.setTitle(lang[TextId::MapTitle] + QStringLiteral(" - ") + header.configuration);
         writer.setCreator(QStringLiteral("Tessel"));
         const QRectF page = writer.pageLayout().paintRectPixels(Resolution);
         const QSizeF pageSize(page.width(), page.height());
@@ -160,7 +161,7 @@ Result<void> writeMapPdf(const QString& path, const VariableMap& map, const Lang
             heading.setBold(true);
             painter.setFont(heading);
             painter.drawText(QRectF(0, 0, pageSize.width() / scale, 30), Qt::AlignLeft | Qt::AlignVCenter,
-                             lang[maptext::Layout]);
+                             lang[TextId::MapLayout]);
             painter.setFont(small);
             int to = from;
             while (to < lineCount && layout.height(metrics, from, to + 1) <= usable)

@@ -1,5 +1,6 @@
 #include "QtPrinters.h"
 
+#include "lang/TextId.h"
 #include "support/StandIn.h"
 #include "update/UpdateSequence.h"
 
@@ -198,17 +199,17 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"firmware only", 1, true, Reply::Answer, false, true, F::None, -1, 2, true},
         SequenceCase{"configuration needs no firmware", 2, false, Reply::Answer, false, true, F::None, -1, 2, true},
         SequenceCase{"missing firmware, with configuration", 0, false, Reply::Answer, false, true, F::FirmwareMissing,
-                     TextFirmwareMissing, 0, false},
+                     TextId::FirmwareMissing, 0, false},
         SequenceCase{"missing firmware alone", 1, false, Reply::Answer, false, true, F::FirmwareMissing,
-                     TextFirmwareMissing, 0, false},
-        SequenceCase{"silent device", 2, false, Reply::Silence, false, true, F::DeviceNotFound, TextDeviceNotFound, 13,
-                     true},
+                     TextId::FirmwareMissing, 0, false},
+        SequenceCase{"silent device", 2, false, Reply::Silence, false, true, F::DeviceNotFound, TextId::DeviceNotFound,
+                     13, true},
         SequenceCase{"no outcome reported", 2, false, Reply::NoOutcome, false, true, F::AddressUnusable,
-                     TextCheckAddress, 13, true},
-        SequenceCase{"not an address", 0, true, Reply::CannotResolve, false, true, F::AddressUnusable, TextCheckAddress,
-                     1, true},
+                     TextId::CheckIpAddress, 13, true},
+        SequenceCase{"not an address", 0, true, Reply::CannotResolve, false, true, F::AddressUnusable,
+                     TextId::CheckIpAddress, 1, true},
         SequenceCase{"request refused by the system", 0, true, Reply::Refused, false, true, F::EchoRefused,
-                     TextCheckAddress, 1, true},
+                     TextId::CheckIpAddress, 1, true},
         SequenceCase{"job file cannot be written", 2, false, Reply::Answer, true, true, F::JobNotWritten, -1, 2, true},
         SequenceCase{"updater does not start", 2, false, Reply::Answer, false, false, F::UpdaterNotStarted, -1, 2,
                      true}));

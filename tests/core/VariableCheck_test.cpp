@@ -1,5 +1,6 @@
 #include "catalog/UEnOcean_Catalog.h"
 #include "enocean/UEnOcean_Variable_Check.h"
+#include "lang/TextId.h"
 
 #include <gtest/gtest.h>
 
@@ -139,7 +140,7 @@ TEST(VariableDialogCheck, AnEmptyCatalogRefusesEveryChoice)
     for (Kind kind : {Kind::AddVariable, Kind::ModifyVariable, Kind::ModifyEep}) {
         const VariableDialogResult r = checkVariableDialog(empty, d, kind, CatalogPositions{0, 0, 0, 0, 0}, 0, 0, 0);
         EXPECT_EQ(r.check, Check::IncompleteProfile);
-        EXPECT_EQ(r.textIndex(), variable_check::TextIncompleteProfile);
+        EXPECT_EQ(r.textIndex(), TextId::IncompleteProfile);
     }
 }
 

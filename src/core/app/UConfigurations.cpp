@@ -1,5 +1,7 @@
 #include "app/UConfigurations.h"
 
+#include "lang/TextId.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -73,13 +75,13 @@ int createResultText(CreateResult result)
     case CreateResult::Created:
         return -1;
     case CreateResult::EmptyName:
-        return 107;
+        return TextId::NameEmpty;
     case CreateResult::AlreadyExists:
-        return 106;
+        return TextId::NameAlreadyExists;
     case CreateResult::Failed:
-        return 105;
+        return TextId::NameNotValid;
     }
-    return 105;
+    return TextId::NameNotValid;
 }
 
 QStringList Load_Existing_Configuration(const QString& projectsFolder)

@@ -13,9 +13,9 @@ QString configurationFolder(const QString& projectsFolder, const QString& name);
 
 enum class CreateResult {
     Created,
-    EmptyName,     // language text 107
-    AlreadyExists, // language text 106
-    Failed,        // language text 105
+    EmptyName,     // TextId::NameEmpty
+    AlreadyExists, // TextId::NameAlreadyExists
+    Failed,        // TextId::NameNotValid
 };
 
 // Creates PROJECTS/name with its "bin" sub-folder. A name that is not a plain folder name fails

@@ -3,6 +3,7 @@
 #include "common/AtomicFile.h"
 #include "common/IntConv.h"
 #include "common/Xml.h"
+#include "lang/TextId.h"
 
 #include <QFileInfo>
 
@@ -92,20 +93,20 @@ std::optional<int> Controllo_Dati(const ParGenValues& values)
 {
     for (int i = 0; i < 4; ++i) {
         if (!byteValid(values.bytes[static_cast<size_t>(ParGenValues::FirstIp + i)]))
-            return pargen::TextFirstIp + i;
+            return TextId::IpByteInvalid + i;
     }
     for (int i = 0; i < 4; ++i) {
         if (!byteValid(values.bytes[static_cast<size_t>(ParGenValues::FirstSm + i)]))
-            return pargen::TextFirstSm + i;
+            return TextId::MaskByteInvalid + i;
     }
     if (values.enGat) {
         for (int i = 0; i < 4; ++i) {
             if (!byteValid(values.bytes[static_cast<size_t>(ParGenValues::FirstGat + i)]))
-                return pargen::TextFirstGat + i;
+                return TextId::GatewayByteInvalid + i;
         }
     }
     if (!portValid(values.port))
-        return pargen::TextPort;
+        return TextId::PortInvalid;
     return std::nullopt;
 }
 

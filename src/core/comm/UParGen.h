@@ -50,14 +50,6 @@ inline constexpr const char* PortDefault = "502";
 // The port the gateway keeps for itself.
 inline constexpr int ReservedPort = 5000;
 
-// Language texts of the checks: the first byte of each row, and the port.
-inline constexpr int TextFirstIp = 512;
-inline constexpr int TextFirstSm = 516;
-inline constexpr int TextFirstGat = 520;
-inline constexpr int TextPort = 524;
-// Shown when ParGen.xml exists but cannot be read as XML; %1 is the file, %2 the reason.
-inline constexpr int TextUnreadableFile = 527;
-
 } // namespace pargen
 
 struct ParGenLoad

@@ -72,8 +72,8 @@ bool hasDuplicateVariable(const TRorFunTyp& entry, int caseIndex, const QString&
 // The OK check of the variable dialog over the model, with the catalog choice given as numbers.
 enum class VariableCheck {
     Ok,
-    NoSpaceForEep,          // language text 1126
-    VariableAlreadyInserted // language text 1127
+    NoSpaceForEep,          // TextId::NoSpaceForEep
+    VariableAlreadyInserted // TextId::VariableAlreadyInserted
 };
 
 struct VariableChoice

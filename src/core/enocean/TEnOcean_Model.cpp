@@ -2,6 +2,7 @@
 
 #include "common/AtomicFile.h"
 #include "enocean/UEnOcean_Variable_Check.h"
+#include "lang/TextId.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,9 +95,9 @@ int modelEditText(ModelEditFault fault)
 {
     switch (fault) {
     case ModelEditFault::NoSpaceForEep:
-        return variable_check::TextNoSpaceForEep;
+        return TextId::NoSpaceForEep;
     case ModelEditFault::VariableAlreadyInserted:
-        return variable_check::TextVariableAlreadyInserted;
+        return TextId::VariableAlreadyInserted;
     case ModelEditFault::None:
     case ModelEditFault::NoSuchDevice:
     case ModelEditFault::NoSuchEntry:

@@ -22,8 +22,8 @@ enum class ModelEditFault {
     NoSuchDevice,
     NoSuchEntry,
     NoSuchVariable,
-    NoSpaceForEep,          // language text 1126
-    VariableAlreadyInserted // language text 1127
+    NoSpaceForEep,          // TextId::NoSpaceForEep
+    VariableAlreadyInserted // TextId::VariableAlreadyInserted
 };
 
 // The positions of what an edit added or changed (-1 where it names none).

@@ -1,6 +1,7 @@
 #include "enocean/UEnOcean_Device_Check.h"
 
 #include "common/IntConv.h"
+#include "lang/TextId.h"
 
 namespace tessel {
 
@@ -10,9 +11,9 @@ int DeviceDialogResult::textIndex() const
     case DeviceDialogCheck::Ok:
         return -1;
     case DeviceDialogCheck::IdRange:
-        return device_check::TextIdRange;
+        return TextId::DeviceIdOutOfRange;
     case DeviceDialogCheck::RollingCode:
-        return device_check::TextRollingCode;
+        return TextId::RollingCodeNotNumber;
     }
     return -1;
 }

@@ -7,12 +7,7 @@
 
 namespace tessel {
 
-// Language texts of the device dialog's refusals and hints.
 namespace device_check {
-inline constexpr int TextIdRange = 1026;
-inline constexpr int TextRollingCode = 1090;
-inline constexpr int TextKeyLooksHex = 1091;
-
 // The largest ID the image compiler takes: a device ID is 32 bits wide.
 inline constexpr std::int64_t HighestId = 4294967295LL;
 // The security level whose seven inputs all go into the image, the rolling code read as a number.

@@ -2,6 +2,7 @@
 
 #include "catalog/UEnOcean_Catalog.h"
 #include "common/IntConv.h"
+#include "lang/TextId.h"
 
 namespace tessel {
 
@@ -44,13 +45,13 @@ int VariableDialogResult::textIndex() const
     case VariableDialogCheck::Ok:
         return -1;
     case VariableDialogCheck::IncompleteProfile:
-        return variable_check::TextIncompleteProfile;
+        return TextId::IncompleteProfile;
     case VariableDialogCheck::IncompleteVariable:
-        return variable_check::TextIncompleteVariable;
+        return TextId::IncompleteVariable;
     case VariableDialogCheck::NoSpaceForEep:
-        return variable_check::TextNoSpaceForEep;
+        return TextId::NoSpaceForEep;
     case VariableDialogCheck::VariableAlreadyInserted:
-        return variable_check::TextVariableAlreadyInserted;
+        return TextId::VariableAlreadyInserted;
     }
     return -1;
 }

@@ -13,14 +13,6 @@ class TType;
 class TCase;
 class TDataField;
 
-// Language texts of the variable dialog's refusals.
-namespace variable_check {
-inline constexpr int TextNoSpaceForEep = 1126;
-inline constexpr int TextVariableAlreadyInserted = 1127;
-inline constexpr int TextIncompleteProfile = 1128;
-inline constexpr int TextIncompleteVariable = 1129;
-} // namespace variable_check
-
 // Item positions of the variable dialog's five catalog selectors; -1 where nothing is chosen.
 struct CatalogPositions
 {

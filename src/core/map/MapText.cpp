@@ -1,5 +1,6 @@
 #include "map/MapText.h"
 
+#include "lang/TextId.h"
 #include "lang/ULanguage.h"
 
 #include <QJsonArray>
@@ -8,9 +9,6 @@
 
 namespace tessel {
 namespace {
-
-constexpr int TextPosition = 1220;
-constexpr int TextBitStart = 1221;
 
 QString hex2(int number)
 {
@@ -36,11 +34,11 @@ QString gapText(CatalogGap gap, const LanguageTable& lang)
 {
     switch (gap) {
     case CatalogGap::Profile:
-        return lang[maptext::GapProfile];
+        return lang[TextId::MapGapProfile];
     case CatalogGap::Case:
-        return lang[maptext::GapCase];
+        return lang[TextId::MapGapCase];
     case CatalogGap::Field:
-        return lang[maptext::GapField];
+        return lang[TextId::MapGapField];
     case CatalogGap::None:
         break;
     }
@@ -144,7 +142,7 @@ QString formulaText(const MapRow& row, const LanguageTable& lang)
         return {};
     const std::optional<LinearScale> linear = linearScale(row.range, row.scale);
     if (!linear)
-        return lang[maptext::ZeroWidth];
+        return lang[TextId::MapZeroWidth];
     // Written with a positive divisor, so that a falling range reads as a negative step.
     double numerator = linear->scaleWidth;
     double divisor = linear->rangeWidth;
@@ -172,7 +170,7 @@ QStringList mapColumnTitles(const LanguageTable& lang)
 {
     QStringList titles;
     for (int c = 0; c < MapColumnCount; ++c)
-        titles.append(lang[maptext::FirstColumn + c]);
+        titles.append(lang[TextId::MapFirstColumn + c]);
     return titles;
 }
 
@@ -238,9 +236,9 @@ QString mapCell(const MapRow& row, MapColumn column, const LanguageTable& lang)
 QString variableName(const MapRow& row, const LanguageTable& lang)
 {
     return QStringLiteral("%1 %2 \"%3\" (%4 %5, %6 %7)")
-        .arg(mapIdText(row), eepText(row.rorg, row.func, row.type), row.data, lang[TextPosition])
+        .arg(mapIdText(row), eepText(row.rorg, row.func, row.type), row.data, lang[TextId::GridPosition])
         .arg(row.position)
-        .arg(lang[TextBitStart])
+        .arg(lang[TextId::GridBitStart])
         .arg(row.bitStart);
 }
 
@@ -256,10 +254,10 @@ QString warningText(const VariableMap& map, const MapWarning& warning, const Lan
     case MapWarning::Kind::Overlap:
     case MapWarning::Kind::LeftOut:
     case MapWarning::Kind::NegativePosition: {
-        const int index = warning.kind == MapWarning::Kind::SamePlace ? maptext::WarnSamePlace
-                          : warning.kind == MapWarning::Kind::Overlap ? maptext::WarnOverlap
-                          : warning.kind == MapWarning::Kind::LeftOut ? maptext::WarnLeftOut
-                                                                      : maptext::WarnNegative;
+        const int index = warning.kind == MapWarning::Kind::SamePlace ? TextId::MapWarnSamePlace
+                          : warning.kind == MapWarning::Kind::Overlap ? TextId::MapWarnOverlap
+                          : warning.kind == MapWarning::Kind::LeftOut ? TextId::MapWarnLeftOut
+                                                                      : TextId::MapWarnNegative;
         QString text = lang[index];
         if (text.contains(QStringLiteral("%2")))
             return text.arg(rowName(warning.row), rowName(warning.otherRow));
@@ -274,9 +272,9 @@ QString warningText(const VariableMap& map, const MapWarning& warning, const Lan
         const std::optional<std::uint32_t> id = deviceIdNumber(device(warning.device));
         const QString hex = id ? QStringLiteral("0x") + QString::number(*id, 16).toUpper().rightJustified(8, u'0')
                                : device(warning.device);
-        return lang[maptext::WarnSameId].arg(QString::number(warning.device + 1), device(warning.device),
-                                             QString::number(warning.otherDevice + 1), device(warning.otherDevice),
-                                             hex);
+        return lang[TextId::MapWarnSameId].arg(QString::number(warning.device + 1), device(warning.device),
+                                               QString::number(warning.otherDevice + 1), device(warning.otherDevice),
+                                               hex);
     }
     }
     return {};

@@ -10,33 +10,6 @@ namespace tessel {
 
 class LanguageTable;
 
-// Language texts of the variable map, a block of their own after the EnOcean windows' texts.
-namespace maptext {
-inline constexpr int Title = 1300; // the access window's button and the map window's caption
-inline constexpr int ExportCsv = 1301;
-inline constexpr int ExportPdf = 1302;
-inline constexpr int Close = 1303;
-inline constexpr int NoWarnings = 1304;
-inline constexpr int Reading = 1305;     // how a Position is read
-inline constexpr int WriteFailed = 1306; // %1 the file, %2 the reason
-inline constexpr int Configuration = 1307;
-inline constexpr int Date = 1308;
-inline constexpr int Modbus = 1309; // %1 address, %2 port
-inline constexpr int WarnSamePlace = 1310;
-inline constexpr int WarnOverlap = 1311;
-inline constexpr int WarnLeftOut = 1312;
-inline constexpr int WarnNegative = 1313;
-inline constexpr int WarnSameId = 1314;
-inline constexpr int GapProfile = 1315;
-inline constexpr int GapCase = 1316;
-inline constexpr int GapField = 1317;
-inline constexpr int ZeroWidth = 1318;
-inline constexpr int Layout = 1319;
-inline constexpr int FirstColumn = 1320; // column titles, one per MapColumn
-inline constexpr int Warnings = 1345;
-inline constexpr int Page = 1346; // %1 page, %2 pages
-} // namespace maptext
-
 enum class MapColumn {
     Id,
     IdDecimal,

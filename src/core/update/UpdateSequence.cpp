@@ -1,5 +1,7 @@
 #include "update/UpdateSequence.h"
 
+#include "lang/TextId.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -17,12 +19,12 @@ Failure updateFailure(UpdateFault fault, QString message, int textIndex = -1)
 Failure checkFailure(const PingOutcome& ping)
 {
     if (ping.pingRes == PingResult::NotAnswered)
-        return updateFailure(UpdateFault::DeviceNotFound, QString(), TextDeviceNotFound);
+        return updateFailure(UpdateFault::DeviceNotFound, QString(), TextId::DeviceNotFound);
     // An address the client cannot use is the user's to mend; a request the system refused may
     // concern a sound address, so its reason goes with the text.
     if (ping.error.isEmpty() || ping.errorKind == EchoError::Kind::CannotResolve)
-        return updateFailure(UpdateFault::AddressUnusable, ping.error, TextCheckAddress);
-    return updateFailure(UpdateFault::EchoRefused, ping.error, TextCheckAddress);
+        return updateFailure(UpdateFault::AddressUnusable, ping.error, TextId::CheckIpAddress);
+    return updateFailure(UpdateFault::EchoRefused, ping.error, TextId::CheckIpAddress);
 }
 
 } // namespace
@@ -37,9 +39,9 @@ Result<UpdateRun> runUpdateSequence(const BootJob& job, const QString& programFo
     if (transfersFirmware(job)) {
         const QString firmware = firmwarePath(job.masterFolder);
         if (!QFileInfo(firmware).isFile()) {
-            Failure f =
-                updateFailure(UpdateFault::FirmwareMissing,
-                              QStringLiteral("the firmware file %1 does not exist").arg(firmware), TextFirmwareMissing);
+            Failure f = updateFailure(UpdateFault::FirmwareMissing,
+                                      QStringLiteral("the firmware file %1 does not exist").arg(firmware),
+                                      TextId::FirmwareMissing);
             f.file = firmware;
             return f;
         }

@@ -13,19 +13,13 @@
 
 namespace tessel {
 
-// Language texts of the update: the device did not answer; the address cannot be used; the job
-// names a firmware file that is not there (%1 is the file).
-inline constexpr int TextDeviceNotFound = 936;
-inline constexpr int TextCheckAddress = 937;
-inline constexpr int TextFirmwareMissing = 990;
-
 // Why an update stopped, in Failure::kind.
 enum class UpdateFault {
     None,
-    FirmwareMissing,   // textIndex TextFirmwareMissing, file names it
-    DeviceNotFound,    // textIndex TextDeviceNotFound
-    AddressUnusable,   // textIndex TextCheckAddress; message is the echo client's reason, maybe empty
-    EchoRefused,       // textIndex TextCheckAddress; message is the system's reason for refusing the request
+    FirmwareMissing,   // textIndex TextId::FirmwareMissing, file names it
+    DeviceNotFound,    // textIndex TextId::DeviceNotFound
+    AddressUnusable,   // textIndex TextId::CheckIpAddress; message is the echo client's reason, maybe empty
+    EchoRefused,       // textIndex TextId::CheckIpAddress; message is the system's reason for refusing the request
     JobNotWritten,     // message names the job file and the reason
     UpdaterNotStarted, // file is the updater, message the system's reason
 };

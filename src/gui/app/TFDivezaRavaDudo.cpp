@@ -18,6 +18,7 @@
 #include "gui/widgets/Look.h"
 #include "gui/widgets/Prompt.h"
 #include "image/USaveBincc.h"
+#include "lang/TextId.h"
 #include "lang/UVersion.h"
 
 #include <QApplication>
@@ -103,7 +104,8 @@ void TFDivezaRavaDudo::reportCatalogProblem()
 {
     if (m_catalogError.isEmpty())
         return;
-    showError(this, m_values.lang[40].arg(QDir::toNativeSeparators(m_catalogFile), m_catalogError));
+    showError(this,
+              m_values.lang[TextId::CatalogUnreadable].arg(QDir::toNativeSeparators(m_catalogFile), m_catalogError));
 }
 
 void TFDivezaRavaDudo::layoutControls()
@@ -227,31 +229,32 @@ void TFDivezaRavaDudo::createWindows()
 void TFDivezaRavaDudo::Set_Lang()
 {
     const LanguageTable& lang = m_values.lang;
-    L_Begin->setText(lang[0]);
-    L_Step_1->setText(lang[1]);
-    L_Step_2->setText(lang[2]);
-    L_Step_3->setText(lang[3]);
-    L_Step_4->setText(lang[4]);
-    L_Step_5->setText(lang[5]);
-    L_Step_6->setText(lang[6]);
-    L_Step_7->setText(lang[7]);
-    L_Step_8->setText(lang[8]);
-    Btn_Info->setToolTip(lang[12]);
-    Btn_Opz->setToolTip(lang[13]);
-    Btn_Close->setToolTip(lang[14]);
-    Btn_New->setText(lang[15]);
-    Btn_Open->setText(lang[16]);
-    Btn_CreateBin->setText(lang[17]);
-    Btn_Prm_Gen->setText(lang[20]);
-    Btn_EnOcean_Access->setText(lang[21]);
-    Btn_New->setToolTip(lang[22]);
-    Btn_Open->setToolTip(lang[23]);
-    Btn_Prm_Gen->setToolTip(lang[24]);
-    Btn_EnOcean_Access->setToolTip(lang[25]);
-    Btn_CreateBin->setToolTip(lang[26]);
+    L_Begin->setText(lang[TextId::Begin]);
+    L_Step_1->setText(lang[TextId::Step1]);
+    L_Step_2->setText(lang[TextId::Step2]);
+    L_Step_3->setText(lang[TextId::Step3]);
+    L_Step_4->setText(lang[TextId::Step4]);
+    L_Step_5->setText(lang[TextId::Step5]);
+    L_Step_6->setText(lang[TextId::Step6]);
+    L_Step_7->setText(lang[TextId::Step7]);
+    L_Step_8->setText(lang[TextId::Step8]);
+    Btn_Info->setToolTip(lang[TextId::InformationHint]);
+    Btn_Opz->setToolTip(lang[TextId::OptionsHint]);
+    Btn_Close->setToolTip(lang[TextId::CloseHint]);
+    Btn_New->setText(lang[TextId::NewConfiguration]);
+    Btn_Open->setText(lang[TextId::OpenConfiguration]);
+    Btn_CreateBin->setText(lang[TextId::UpdateDevice]);
+    Btn_Prm_Gen->setText(lang[TextId::SetCommunication]);
+    Btn_EnOcean_Access->setText(lang[TextId::EnOceanAccess]);
+    Btn_New->setToolTip(lang[TextId::NewConfigurationHint]);
+    Btn_Open->setToolTip(lang[TextId::OpenConfigurationHint]);
+    Btn_Prm_Gen->setToolTip(lang[TextId::SetCommunicationHint]);
+    Btn_EnOcean_Access->setToolTip(lang[TextId::EnOceanAccessHint]);
+    Btn_CreateBin->setToolTip(lang[TextId::UpdateDeviceHint]);
     if (LL_Update->isVisible())
-        LL_Update->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                               .arg(QString::fromLatin1(links::DownloadPage), lang[19].toHtmlEscaped()));
+        LL_Update->setText(
+            QStringLiteral("<a href=\"%1\">%2</a>")
+                .arg(QString::fromLatin1(links::DownloadPage), lang[TextId::NewVersionAvailable].toHtmlEscaped()));
     showActiveConfiguration();
     for (QLabel* l :
          {L_Begin, L_Step_1, L_Step_2, L_Step_3, L_Step_4, L_Name_Conf, L_Name_Conf_L2, L_Korvan, L_SW_Code, L_SW_Desc})
@@ -264,14 +267,14 @@ void TFDivezaRavaDudo::showActiveConfiguration()
 {
     const LanguageTable& lang = m_values.lang;
     if (m_values.hasActiveConfiguration()) {
-        L_Name_Conf->setText(lang[11]);
+        L_Name_Conf->setText(lang[TextId::OpenedConfiguration]);
         // A long name would run out of its frame: it is cut in the middle there and shown whole on hover.
         const int room = Shape2->geometry().right() - L_Name_Conf_L2->x() - 4;
         L_Name_Conf_L2->setText(L_Name_Conf_L2->fontMetrics().elidedText(m_values.nameConf, Qt::ElideMiddle, room));
         L_Name_Conf_L2->setToolTip(m_values.nameConf);
     } else {
-        L_Name_Conf->setText(lang[9]);
-        L_Name_Conf_L2->setText(lang[10]);
+        L_Name_Conf->setText(lang[TextId::NoConfigurationOpened]);
+        L_Name_Conf_L2->setText(lang[TextId::OpenOrCreateHint]);
         L_Name_Conf_L2->setToolTip(QString());
     }
     L_Name_Conf->adjustSize();
@@ -304,7 +307,7 @@ void TFDivezaRavaDudo::Btn_Click(QPushButton* sender)
             updateTimerState();
         }
     } else if (!m_values.hasActiveConfiguration()) {
-        showError(this, m_values.lang[18]);
+        showError(this, m_values.lang[TextId::ProjectNotValid]);
     } else if (sender == Btn_Prm_Gen) {
         if (FParGen)
             FParGen->exec();
@@ -344,7 +347,7 @@ void TFDivezaRavaDudo::Update_Device()
         if (leftOut.size() > Shown)
             lines.append(QStringLiteral("... (+%1)").arg(leftOut.size() - Shown));
         const QString list = QStringLiteral("\n\n") + lines.join(u'\n') + QStringLiteral("\n\n");
-        return askYesNo(this, m_values.lang[41].arg(list));
+        return askYesNo(this, m_values.lang[TextId::WriteWithoutVariables].arg(list));
     };
     const Result<CompileOutcome> compiled =
         compileConfiguration(m_values.parGenPath, m_values.enOceanPath, *m_values.catalog,
@@ -383,7 +386,8 @@ void TFDivezaRavaDudo::Timer_UpdateTimer()
     const bool newer = versionCheck ? versionCheck() : false;
     if (newer) {
         LL_Update->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                               .arg(QString::fromLatin1(links::DownloadPage), m_values.lang[19].toHtmlEscaped()));
+                               .arg(QString::fromLatin1(links::DownloadPage),
+                                    m_values.lang[TextId::NewVersionAvailable].toHtmlEscaped()));
         LL_Update->show();
     } else {
         LL_Update->hide();

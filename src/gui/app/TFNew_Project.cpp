@@ -4,6 +4,7 @@
 #include "app/UConfigurations.h"
 #include "gui/widgets/Look.h"
 #include "gui/widgets/Prompt.h"
+#include "lang/TextId.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -45,14 +46,14 @@ TFNew_Project::TFNew_Project(AppValues& values, QWidget* parent) : QDialog(paren
 void TFNew_Project::Set_Lang()
 {
     const LanguageTable& lang = m_values.lang;
-    setWindowTitle(lang[100]);
-    P_Title->L_SW_Desc->setText(lang[101]);
-    Label1->setText(lang[102]);
-    Btn_OK->setText(lang[103]);
-    Btn_Cancel->setText(lang[104]);
-    E_New_Proj->setToolTip(lang[108]);
-    Btn_OK->setToolTip(lang[109]);
-    Btn_Cancel->setToolTip(lang[110]);
+    setWindowTitle(lang[TextId::NewProjectCaption]);
+    P_Title->L_SW_Desc->setText(lang[TextId::NewProjectDesc]);
+    Label1->setText(lang[TextId::NewProjectName]);
+    Btn_OK->setText(lang[TextId::NewProjectOk]);
+    Btn_Cancel->setText(lang[TextId::NewProjectCancel]);
+    E_New_Proj->setToolTip(lang[TextId::NewProjectNameHint]);
+    Btn_OK->setToolTip(lang[TextId::NewProjectOkHint]);
+    Btn_Cancel->setToolTip(lang[TextId::NewProjectCancelHint]);
 }
 
 void TFNew_Project::showEvent(QShowEvent* event)

@@ -3,6 +3,7 @@
 #include "app/AppValues.h"
 #include "app/UConfigurations.h"
 #include "gui/widgets/Look.h"
+#include "lang/TextId.h"
 
 #include <QDir>
 #include <QLabel>
@@ -51,14 +52,14 @@ TFOpenConf::TFOpenConf(AppValues& values, QWidget* parent) : QDialog(parent), m_
 void TFOpenConf::Set_Lang()
 {
     const LanguageTable& lang = m_values.lang;
-    setWindowTitle(lang[200]);
-    P_Title->L_SW_Desc->setText(lang[201]);
-    Label1->setText(lang[202]);
-    Btn_OK->setText(lang[203]);
-    Btn_Cancel->setText(lang[204]);
-    ListBox1->setToolTip(lang[205]);
-    Btn_OK->setToolTip(lang[206]);
-    Btn_Cancel->setToolTip(lang[207]);
+    setWindowTitle(lang[TextId::OpenProjectCaption]);
+    P_Title->L_SW_Desc->setText(lang[TextId::OpenProjectDesc]);
+    Label1->setText(lang[TextId::OpenProjectList]);
+    Btn_OK->setText(lang[TextId::OpenProjectOk]);
+    Btn_Cancel->setText(lang[TextId::OpenProjectCancel]);
+    ListBox1->setToolTip(lang[TextId::OpenProjectListHint]);
+    Btn_OK->setToolTip(lang[TextId::OpenProjectOkHint]);
+    Btn_Cancel->setToolTip(lang[TextId::OpenProjectCancelHint]);
 }
 
 void TFOpenConf::showEvent(QShowEvent* event)

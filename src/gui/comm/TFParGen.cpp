@@ -5,6 +5,7 @@
 #include "gui/widgets/AutoSelectEdit.h"
 #include "gui/widgets/Look.h"
 #include "gui/widgets/Prompt.h"
+#include "lang/TextId.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -186,7 +187,7 @@ void TFParGen::Order_TAB_Panels()
 {
     CP_Modbus_TCP_Slave->show();
     // The caption keeps the language of the start: only this step composes it.
-    CP_Modbus_TCP_Slave->setCaption(QStringLiteral("1. ") + m_values.lang[406]);
+    CP_Modbus_TCP_Slave->setCaption(QStringLiteral("1. ") + m_values.lang[TextId::ModbusTcpSlave]);
 }
 
 void TFParGen::Move_GroupBoxs()
@@ -203,22 +204,22 @@ void TFParGen::RePosition_Object_Modbus_TCP_Slave()
 void TFParGen::Set_Lang()
 {
     const LanguageTable& lang = m_values.lang;
-    setWindowTitle(lang[400]);
-    P_Title->L_SW_Desc->setText(lang[401]);
-    Btn_OK->setText(lang[402]);
-    Btn_OK->setToolTip(lang[404]);
-    Btn_Cancel->setText(lang[403]);
-    Btn_Cancel->setToolTip(lang[405]);
-    L_ModbusTCPSlave_IP->setText(lang[407]);
-    L_ModbusTCPSlave_SM->setText(lang[412]);
-    CB_ModbusTCPSlave_En_GAT->setText(lang[417]);
-    CB_ModbusTCPSlave_En_GAT->setToolTip(lang[418]);
-    L_ModbusTCPSlave_Port->setText(lang[423]);
-    E_ModbusTCPSlave_Port->setToolTip(lang[424]);
+    setWindowTitle(lang[TextId::ParGenCaption]);
+    P_Title->L_SW_Desc->setText(lang[TextId::ParGenDesc]);
+    Btn_OK->setText(lang[TextId::ParGenOk]);
+    Btn_OK->setToolTip(lang[TextId::ParGenOkHint]);
+    Btn_Cancel->setText(lang[TextId::ParGenCancel]);
+    Btn_Cancel->setToolTip(lang[TextId::ParGenCancelHint]);
+    L_ModbusTCPSlave_IP->setText(lang[TextId::IpAddress]);
+    L_ModbusTCPSlave_SM->setText(lang[TextId::SubnetMask]);
+    CB_ModbusTCPSlave_En_GAT->setText(lang[TextId::Gateway]);
+    CB_ModbusTCPSlave_En_GAT->setToolTip(lang[TextId::GatewayEnableHint]);
+    L_ModbusTCPSlave_Port->setText(lang[TextId::ModbusPort]);
+    E_ModbusTCPSlave_Port->setToolTip(lang[TextId::ModbusPortHint]);
     for (int i = 0; i < 4; ++i) {
-        m_byteBoxes[static_cast<size_t>(ParGenValues::FirstIp + i)]->setToolTip(lang[408 + i]);
-        m_byteBoxes[static_cast<size_t>(ParGenValues::FirstSm + i)]->setToolTip(lang[413 + i]);
-        m_byteBoxes[static_cast<size_t>(ParGenValues::FirstGat + i)]->setToolTip(lang[419 + i]);
+        m_byteBoxes[static_cast<size_t>(ParGenValues::FirstIp + i)]->setToolTip(lang[TextId::IpByteHint + i]);
+        m_byteBoxes[static_cast<size_t>(ParGenValues::FirstSm + i)]->setToolTip(lang[TextId::MaskByteHint + i]);
+        m_byteBoxes[static_cast<size_t>(ParGenValues::FirstGat + i)]->setToolTip(lang[TextId::GatewayByteHint + i]);
     }
     for (QLabel* l : {L_ModbusTCPSlave_IP, L_ModbusTCPSlave_SM, L_ModbusTCPSlave_Port})
         l->adjustSize();
@@ -266,8 +267,8 @@ void TFParGen::loadParameters()
     // A damaged file would otherwise be replaced on OK without the user knowing why the values
     // went back to the defaults.
     if (loaded.error)
-        showError(this, m_values.lang[pargen::TextUnreadableFile].arg(QDir::toNativeSeparators(m_values.parGenPath),
-                                                                      loaded.error->message));
+        showError(this, m_values.lang[TextId::ParGenUnreadable].arg(QDir::toNativeSeparators(m_values.parGenPath),
+                                                                    loaded.error->message));
 }
 
 bool TFParGen::Controllo_Dati()
@@ -295,7 +296,7 @@ void TFParGen::Btn_OKClick()
 
 void TFParGen::Btn_CancelClick()
 {
-    if (Is_Change && !askYesNo(this, m_values.lang[525]))
+    if (Is_Change && !askYesNo(this, m_values.lang[TextId::LeaveParGenUnsaved]))
         return;
     reject();
 }

@@ -5,6 +5,7 @@
 #include "enocean/UEnOcean_Device_Check.h"
 #include "gui/widgets/Look.h"
 #include "gui/widgets/Prompt.h"
+#include "lang/TextId.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -171,10 +172,9 @@ void TFEnOcean_Device::showKeyCount()
     L_DevEnOcean_Secure_KeyCount->setPalette(palette);
     L_DevEnOcean_Secure_KeyHint->setVisible(looksHex && !E_DevEnOcean_Secure_Key->isHidden());
     // The warning stands in the tooltips of the box and of its picture, in the warning colour.
-    const QString hint =
-        looksHex ? QStringLiteral("<span style=\"color:%1\">%2</span>")
-                       .arg(WarningColour.name(), m_values.lang[device_check::TextKeyLooksHex].toHtmlEscaped())
-                 : m_values.lang[1013];
+    const QString hint = looksHex ? QStringLiteral("<span style=\"color:%1\">%2</span>")
+                                        .arg(WarningColour.name(), m_values.lang[TextId::KeyLooksHex].toHtmlEscaped())
+                                  : m_values.lang[TextId::SecureKeyHint];
     E_DevEnOcean_Secure_Key->setToolTip(hint);
     L_DevEnOcean_Secure_KeyHint->setToolTip(looksHex ? hint : QString());
 }
@@ -182,12 +182,12 @@ void TFEnOcean_Device::showKeyCount()
 void TFEnOcean_Device::Set_Lang()
 {
     const LanguageTable& lang = m_values.lang;
-    setWindowTitle(lang[1000]);
-    P_Title->L_SW_Desc->setText(lang[1002]);
-    Btn_OK->setText(lang[1004]);
-    Btn_Cancel->setText(lang[1005]);
-    Btn_OK->setToolTip(lang[1006]);
-    Btn_Cancel->setToolTip(lang[1007]);
+    setWindowTitle(lang[TextId::AddDeviceCaption]);
+    P_Title->L_SW_Desc->setText(lang[TextId::AddDeviceDesc]);
+    Btn_OK->setText(lang[TextId::DeviceOk]);
+    Btn_Cancel->setText(lang[TextId::DeviceCancel]);
+    Btn_OK->setToolTip(lang[TextId::DeviceOkHint]);
+    Btn_Cancel->setToolTip(lang[TextId::DeviceCancelHint]);
     const std::array<std::pair<QLabel*, QWidget*>, 9> rows = {{
         {L_DevEnOcean_ID, E_DevEnOcean_ID},
         {L_DevEnOcean_SecType, CB_DevEnOcean_SecType},
@@ -199,7 +199,7 @@ void TFEnOcean_Device::Set_Lang()
         {L_DevEnOcean_Secure_DataEnc, CB_DevEnOcean_Secure_DataEnc},
         {L_DevEnOcean_Secure_PTM, CB_DevEnOcean_Secure_PTM},
     }};
-    int text = 1008;
+    int text = TextId::DeviceIdLabel;
     for (const auto& [label, input] : rows) {
         label->setText(lang[text]);
         label->adjustSize();
@@ -213,8 +213,8 @@ void TFEnOcean_Device::Change_Form_Size()
 {
     const LanguageTable& lang = m_values.lang;
     const bool adding = Mode == EditMode::Add;
-    setWindowTitle(lang[adding ? 1000 : 1001]);
-    P_Title->L_SW_Desc->setText(lang[adding ? 1002 : 1003]);
+    setWindowTitle(lang[adding ? TextId::AddDeviceCaption : TextId::ModifyDeviceCaption]);
+    P_Title->L_SW_Desc->setText(lang[adding ? TextId::AddDeviceDesc : TextId::ModifyDeviceDesc]);
 
     int lastBottom = 0;
     std::size_t shown = 0;

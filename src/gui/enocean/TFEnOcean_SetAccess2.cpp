@@ -5,11 +5,11 @@
 #include "gui/enocean/TFEnOcean_Device.h"
 #include "gui/enocean/TFEnOcean_Variable.h"
 #include "gui/map/TFVariableMap.h"
-#include "gui/radio/RadioTexts.h"
 #include "gui/radio/TFRadioLearn.h"
 #include "gui/radio/TFRadioMonitor.h"
 #include "gui/widgets/Look.h"
 #include "gui/widgets/Prompt.h"
+#include "lang/TextId.h"
 #include "map/MapText.h"
 
 #include <QAction>
@@ -37,10 +37,6 @@ namespace {
 
 const QColor HeaderBlue(166, 202, 240);
 const QColor LabelGreen(192, 220, 192);
-
-constexpr int TextSaveFailed = 1240;
-constexpr int TextReadInPart = 1241;
-constexpr int TextLeaveUnsaved = 1290;
 
 // Rows of the grid that hold values; 0 and 4 are the merged headers.
 constexpr int GridRowHeight = 20;
@@ -296,26 +292,26 @@ QWidget* TFEnOcean_SetAccess2::buildProfilePart()
 void TFEnOcean_SetAccess2::Set_Lang()
 {
     const LanguageTable& lang = m_values.lang;
-    setWindowTitle(lang[1200]);
-    P_Title->L_SW_Desc->setText(lang[1201]);
-    Btn_OK->setText(lang[1202]);
-    Btn_Cancel->setText(lang[1203]);
-    Btn_OK->setToolTip(lang[1204]);
-    Btn_Cancel->setToolTip(lang[1205]);
-    L_ID_Devices_List->setText(lang[1206]);
-    Btn_Add_Device->setToolTip(lang[1207]);
-    Btn_Remove_Device->setToolTip(lang[1208]);
-    Btn_Modify_Device->setToolTip(lang[1209]);
-    Btn_Add_Variable->setToolTip(lang[1210]);
-    Btn_Remove_Variable->setToolTip(lang[1211]);
-    Btn_Modify_Variable->setToolTip(lang[1212]);
-    Btn_Learn_Devices->setText(lang[radiotext::Learn]);
-    Btn_Radio_Monitor->setText(lang[radiotext::Monitor]);
+    setWindowTitle(lang[TextId::AccessCaption]);
+    P_Title->L_SW_Desc->setText(lang[TextId::AccessDesc]);
+    Btn_OK->setText(lang[TextId::AccessOk]);
+    Btn_Cancel->setText(lang[TextId::AccessCancel]);
+    Btn_OK->setToolTip(lang[TextId::AccessOkHint]);
+    Btn_Cancel->setToolTip(lang[TextId::AccessCancelHint]);
+    L_ID_Devices_List->setText(lang[TextId::DevicesList]);
+    Btn_Add_Device->setToolTip(lang[TextId::AddDeviceHint]);
+    Btn_Remove_Device->setToolTip(lang[TextId::RemoveDeviceHint]);
+    Btn_Modify_Device->setToolTip(lang[TextId::ModifyDeviceHint]);
+    Btn_Add_Variable->setToolTip(lang[TextId::AddVariableHint]);
+    Btn_Remove_Variable->setToolTip(lang[TextId::RemoveVariableHint]);
+    Btn_Modify_Variable->setToolTip(lang[TextId::ModifyVariableHint]);
+    Btn_Learn_Devices->setText(lang[TextId::LearnDevices]);
+    Btn_Radio_Monitor->setText(lang[TextId::RadioMonitor]);
     if (FRadioLearn)
         FRadioLearn->Set_Lang();
     if (FRadioMonitor)
         FRadioMonitor->Set_Lang();
-    Btn_Variable_Map->setText(lang[maptext::Title]);
+    Btn_Variable_Map->setText(lang[TextId::MapTitle]);
     Btn_Variable_Map->setMinimumWidth(Btn_Variable_Map->sizeHint().width());
 }
 
@@ -354,7 +350,7 @@ void TFEnOcean_SetAccess2::Init_Table()
         }
         const bool header = row == 0 || row == 4;
         QTableWidgetItem* label = ASG_EEP_Var->item(row, 0);
-        label->setText(lang[1213 + row]);
+        label->setText(lang[TextId::GridEep + row]);
         label->setBackground(header ? HeaderBlue : LabelGreen);
         if (header) {
             QFont bold = label->font();
@@ -384,7 +380,7 @@ void TFEnOcean_SetAccess2::FormShow()
     QString backup = m_model.pendingBackupPath();
     if (backup.isEmpty())
         backup = TEnOcean_Model::backupPathFor(m_values.enOceanPath);
-    const QString text = m_values.lang[TextReadInPart].arg(report.text(), QDir::toNativeSeparators(backup));
+    const QString text = m_values.lang[TextId::NetworkReadInPart].arg(report.text(), QDir::toNativeSeparators(backup));
     // Shown once the window is on screen, so that the box stands over it.
     QTimer::singleShot(0, this, [this, text] {
         if (isVisible())
@@ -571,7 +567,7 @@ void TFEnOcean_SetAccess2::Remove_EnOcean_Device()
     const int index = selectedDevice();
     if (index < 0)
         return;
-    if (askYesNoCancel(this, m_values.lang[1222]) != Answer::Yes)
+    if (askYesNoCancel(this, m_values.lang[TextId::RemoveDeviceQuestion]) != Answer::Yes)
         return;
     showRefusal(m_model.removeDevice(index));
     Show_EnOcean_Device_List();
@@ -601,7 +597,7 @@ void TFEnOcean_SetAccess2::showRefusal(const ModelEdit& edit)
 void TFEnOcean_SetAccess2::Btn_VariableClick(QPushButton* sender)
 {
     if (selectedDevice() < 0) {
-        showError(this, m_values.lang[1231]);
+        showError(this, m_values.lang[TextId::SelectDevice]);
         return;
     }
     if (sender == Btn_Add_Variable)
@@ -636,11 +632,12 @@ void TFEnOcean_SetAccess2::Remove_Uni_EnOcean_Variable()
     Find_Selected_EEP_Var();
     const TRorFunTyp* entry = itemAt(device->UnidirectionalList, Ind_EEP);
     if (entry && Ind_Var < 0) {
-        const int text = entry->VariableList.empty() ? 1224 : 1223;
+        const int text =
+            entry->VariableList.empty() ? TextId::RemoveEepQuestion : TextId::RemoveEepAndVariablesQuestion;
         if (askYesNoCancel(this, m_values.lang[text]) == Answer::Yes)
             showRefusal(m_model.removeEntry(deviceIndex, Ind_EEP));
     } else if (entry && itemAt(entry->VariableList, Ind_Var)) {
-        if (askYesNoCancel(this, m_values.lang[1225]) == Answer::Yes)
+        if (askYesNoCancel(this, m_values.lang[TextId::RemoveVariableQuestion]) == Answer::Yes)
             showRefusal(m_model.removeVariable(deviceIndex, Ind_EEP, Ind_Var));
     }
     refreshDevice(deviceIndex);
@@ -660,7 +657,8 @@ void TFEnOcean_SetAccess2::Modify_Uni_EnOcean_Variable()
     if (Ind_Var < 0) {
         // The variables go with the old profile; the question comes before the dialog, so that No
         // ends the flow before anything is chosen.
-        if (!entry->VariableList.empty() && askYesNoCancel(this, m_values.lang[1226]) != Answer::Yes)
+        if (!entry->VariableList.empty() &&
+            askYesNoCancel(this, m_values.lang[TextId::DropEepVariablesQuestion]) != Answer::Yes)
             return;
         dialog.ShowData_Uni_Add_Var(deviceIndex, Ind_EEP, -1);
         dialog.Mode = EditMode::Modify;
@@ -685,7 +683,7 @@ void TFEnOcean_SetAccess2::Modify_Uni_EnOcean_Variable()
 void TFEnOcean_SetAccess2::reject()
 {
     // Adding a device and removing it again is no change: the model compares by content.
-    if (isVisible() && m_model.hasUnsavedChanges() && !askYesNo(this, m_values.lang[TextLeaveUnsaved]))
+    if (isVisible() && m_model.hasUnsavedChanges() && !askYesNo(this, m_values.lang[TextId::LeaveAccessUnsaved]))
         return;
     QDialog::reject();
 }
@@ -695,8 +693,8 @@ void TFEnOcean_SetAccess2::Btn_OKClick()
     const Result<void> saved = m_model.saveConfiguration(m_values.enOceanPath);
     if (!saved.ok()) {
         // The model stays as it is, so the user can free the file or the disc and press OK again.
-        showError(this, m_values.lang[TextSaveFailed].arg(QDir::toNativeSeparators(m_values.enOceanPath),
-                                                          saved.error().message));
+        showError(this, m_values.lang[TextId::NetworkSaveFailed].arg(QDir::toNativeSeparators(m_values.enOceanPath),
+                                                                     saved.error().message));
         return;
     }
     accept();

@@ -5,6 +5,7 @@
 #include "enocean/TEnOcean_Model.h"
 #include "gui/widgets/Look.h"
 #include "gui/widgets/Prompt.h"
+#include "lang/TextId.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -132,14 +133,14 @@ void TFEnOcean_Variable::FormCreate()
 void TFEnOcean_Variable::Set_Lang()
 {
     const LanguageTable& lang = m_values.lang;
-    setWindowTitle(lang[1100]);
-    P_Title->L_SW_Desc->setText(lang[1103]);
-    Btn_OK->setText(lang[1106]);
-    Btn_Cancel->setText(lang[1107]);
-    Btn_OK->setToolTip(lang[1108]);
-    Btn_Cancel->setToolTip(lang[1109]);
-    L_EEP->setText(lang[1110]);
-    L_Variable->setText(lang[1117]);
+    setWindowTitle(lang[TextId::AddVariableCaption]);
+    P_Title->L_SW_Desc->setText(lang[TextId::AddVariableDesc]);
+    Btn_OK->setText(lang[TextId::VariableOk]);
+    Btn_Cancel->setText(lang[TextId::VariableCancel]);
+    Btn_OK->setToolTip(lang[TextId::VariableOkHint]);
+    Btn_Cancel->setToolTip(lang[TextId::VariableCancelHint]);
+    L_EEP->setText(lang[TextId::EepGroup]);
+    L_Variable->setText(lang[TextId::VariableGroup]);
     const std::array<std::pair<QLabel*, QWidget*>, 7> rows = {{
         {L_EEP_RORG, CB_EEP_Rorg},
         {L_EEP_FUNC, CB_EEP_Func},
@@ -149,9 +150,10 @@ void TFEnOcean_Variable::Set_Lang()
         {L_Var_Position, E_Var_Position},
         {L_Var_BitStart, CB_Var_BitStart},
     }};
-    // The EEP rows take 1111 to 1116, the variable rows 1118 to 1125, each a label and its hint.
+    // Each row takes two texts, its label and its hint; the variable rows start a group of their own.
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const int text = i < 3 ? 1111 + 2 * static_cast<int>(i) : 1118 + 2 * static_cast<int>(i - 3);
+        const int text =
+            i < 3 ? TextId::RorgLabel + 2 * static_cast<int>(i) : TextId::CaseLabel + 2 * static_cast<int>(i - 3);
         rows[i].first->setText(lang[text]);
         rows[i].second->setToolTip(lang[text + 1]);
     }
@@ -237,16 +239,16 @@ void TFEnOcean_Variable::FormShow()
                                                       CB_Var_Variable, E_Var_Position, CB_Var_BitStart})
         w->setEnabled(true);
     if (Mode == EditMode::Add) {
-        setWindowTitle(lang[1100]);
-        P_Title->L_SW_Desc->setText(lang[1103]);
+        setWindowTitle(lang[TextId::AddVariableCaption]);
+        P_Title->L_SW_Desc->setText(lang[TextId::AddVariableDesc]);
     } else if (Modify_EEP_Var == ModifyTarget::Variable) {
-        setWindowTitle(lang[1102]);
-        P_Title->L_SW_Desc->setText(lang[1105]);
+        setWindowTitle(lang[TextId::ModifyVariableCaption]);
+        P_Title->L_SW_Desc->setText(lang[TextId::ModifyVariableDesc]);
         for (QComboBox* box : {CB_EEP_Rorg, CB_EEP_Func, CB_EEP_Type})
             box->setEnabled(false);
     } else {
-        setWindowTitle(lang[1101]);
-        P_Title->L_SW_Desc->setText(lang[1104]);
+        setWindowTitle(lang[TextId::ModifyEepCaption]);
+        P_Title->L_SW_Desc->setText(lang[TextId::ModifyEepDesc]);
         chooseItem(CB_Var_Case, -1);
         chooseItem(CB_Var_Variable, -1);
         E_Var_Position->clear();

@@ -7,6 +7,7 @@
 #include "gui/lang/VersionClient.h"
 #include "gui/widgets/Look.h"
 #include "gui/widgets/Prompt.h"
+#include "lang/TextId.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -152,22 +153,23 @@ TFSoftOptions::TFSoftOptions(AppValues& values, VersionClient& versionClient, st
 void TFSoftOptions::Set_Lang()
 {
     const LanguageTable& lang = m_values.lang;
-    setWindowTitle(lang[300]);
-    P_Title->L_SW_Desc->setText(lang[301]);
-    PC_Options->setTabText(PC_Options->indexOf(TS_Language), lang[302]);
-    PC_Options->setTabText(PC_Options->indexOf(TS_Con_Options), lang[303]);
-    PC_Options->setTabText(PC_Options->indexOf(TS_Soft_Settings), lang[319]);
-    L_Sel_Lang->setText(lang[304] + Language_In_Use);
-    L_Page_Lang->setText(lang[305] + QStringLiteral("1") + lang[306] + QStringLiteral("1"));
-    Btn_Prev->setText(lang[307]);
-    Btn_Next->setText(lang[308]);
-    CB_En_Con->setText(lang[309]);
-    CB_Update->setText(lang[310]);
-    Btn_Check_Update->setText(lang[311]);
-    Btn_OK->setText(lang[312]);
-    Btn_Cancel->setText(lang[313]);
-    CB_Soft_Set_Jump_Table->setText(lang[320]);
-    CB_DoubleClick_Auto_Size->setText(lang[321]);
+    setWindowTitle(lang[TextId::OptionsCaption]);
+    P_Title->L_SW_Desc->setText(lang[TextId::OptionsDesc]);
+    PC_Options->setTabText(PC_Options->indexOf(TS_Language), lang[TextId::LanguageTab]);
+    PC_Options->setTabText(PC_Options->indexOf(TS_Con_Options), lang[TextId::ConnectionTab]);
+    PC_Options->setTabText(PC_Options->indexOf(TS_Soft_Settings), lang[TextId::SettingsTab]);
+    L_Sel_Lang->setText(lang[TextId::SelectedLanguage] + Language_In_Use);
+    L_Page_Lang->setText(lang[TextId::PageOf] + QStringLiteral("1") + lang[TextId::PageSeparator] +
+                         QStringLiteral("1"));
+    Btn_Prev->setText(lang[TextId::PreviousPage]);
+    Btn_Next->setText(lang[TextId::NextPage]);
+    CB_En_Con->setText(lang[TextId::EnableInternet]);
+    CB_Update->setText(lang[TextId::CheckUpdateAtStart]);
+    Btn_Check_Update->setText(lang[TextId::CheckUpdate]);
+    Btn_OK->setText(lang[TextId::OptionsOk]);
+    Btn_Cancel->setText(lang[TextId::OptionsCancel]);
+    CB_Soft_Set_Jump_Table->setText(lang[TextId::EnterJumpsToNextField]);
+    CB_DoubleClick_Auto_Size->setText(lang[TextId::AutoSizeColumns]);
     Btn_Check_Update->resize(std::max(200, Btn_Check_Update->sizeHint().width()), Btn_Check_Update->height());
     showCheckOutcome();
     for (QWidget* w : std::initializer_list<QWidget*>{L_Sel_Lang, L_Page_Lang, CB_En_Con, CB_Update,
@@ -226,9 +228,10 @@ int TFSoftOptions::pageCount() const
 void TFSoftOptions::showPageCounter()
 {
     const LanguageTable& lang = m_values.lang;
-    L_Sel_Lang->setText(lang[304] + Language_In_Use);
+    L_Sel_Lang->setText(lang[TextId::SelectedLanguage] + Language_In_Use);
     L_Sel_Lang->adjustSize();
-    L_Page_Lang->setText(lang[305] + QString::number(Show_Page) + lang[306] + QString::number(pageCount()));
+    L_Page_Lang->setText(lang[TextId::PageOf] + QString::number(Show_Page) + lang[TextId::PageSeparator] +
+                         QString::number(pageCount()));
     L_Page_Lang->adjustSize();
 }
 
@@ -294,7 +297,8 @@ void TFSoftOptions::LangClick(int slot)
         return;
     const QString name = SL_Languages.at(entry).chopped(4);
     const LanguageTable& lang = m_values.lang;
-    if (!askYesNo(this, lang[316] + Language_In_Use + lang[317] + name + lang[318]))
+    if (!askYesNo(this, lang[TextId::ChangeLanguageFrom] + Language_In_Use + lang[TextId::ChangeLanguageTo] + name +
+                            lang[TextId::ChangeLanguageEnd]))
         return;
     Language_In_Use = name;
 
@@ -341,12 +345,13 @@ void TFSoftOptions::showCheckOutcome()
         return;
     case CheckOutcome::Newer:
         LL_Check_Update->setTextFormat(Qt::RichText);
-        LL_Check_Update->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                                     .arg(QString::fromLatin1(links::DownloadIndexPage), lang[314].toHtmlEscaped()));
+        LL_Check_Update->setText(
+            QStringLiteral("<a href=\"%1\">%2</a>")
+                .arg(QString::fromLatin1(links::DownloadIndexPage), lang[TextId::OptionsNewVersion].toHtmlEscaped()));
         break;
     case CheckOutcome::NotNewer:
         LL_Check_Update->setTextFormat(Qt::PlainText);
-        LL_Check_Update->setText(lang[315]);
+        LL_Check_Update->setText(lang[TextId::NoUpdateAvailable]);
         break;
     }
     LL_Check_Update->adjustSize();

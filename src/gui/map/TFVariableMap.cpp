@@ -8,6 +8,7 @@
 #include "gui/map/VariableMapModel.h"
 #include "gui/widgets/Look.h"
 #include "gui/widgets/Prompt.h"
+#include "lang/TextId.h"
 #include "map/MapText.h"
 #include "print/MapPdf.h"
 
@@ -141,12 +142,12 @@ TFVariableMap::~TFVariableMap()
 void TFVariableMap::Set_Lang()
 {
     const LanguageTable& lang = m_values.lang;
-    setWindowTitle(lang[maptext::Title]);
-    P_Title->L_SW_Desc->setText(lang[maptext::Title]);
-    L_Map_Reading->setText(lang[maptext::Reading]);
-    Btn_Export_CSV->setText(lang[maptext::ExportCsv]);
-    Btn_Export_PDF->setText(lang[maptext::ExportPdf]);
-    Btn_Close->setText(lang[maptext::Close]);
+    setWindowTitle(lang[TextId::MapTitle]);
+    P_Title->L_SW_Desc->setText(lang[TextId::MapTitle]);
+    L_Map_Reading->setText(lang[TextId::MapReading]);
+    Btn_Export_CSV->setText(lang[TextId::MapExportCsv]);
+    Btn_Export_PDF->setText(lang[TextId::MapExportPdf]);
+    Btn_Close->setText(lang[TextId::MapClose]);
 }
 
 void TFVariableMap::showMap(const TDeviceList& devices)
@@ -163,7 +164,7 @@ void TFVariableMap::showMap(const TDeviceList& devices)
         item->setForeground(QColor(192, 0, 0));
     }
     if (m_map.warnings.empty())
-        LB_Map_Warnings->addItem(m_values.lang[maptext::NoWarnings]);
+        LB_Map_Warnings->addItem(m_values.lang[TextId::MapNoWarnings]);
 
     // Position order first, Bit Start within a Position; the sort keeps the list order for ties.
     ASG_Map->sortByColumn(static_cast<int>(MapColumn::Position), Qt::AscendingOrder);
@@ -220,7 +221,7 @@ bool TFVariableMap::exportCsv(const QString& path)
     const Result<void> written = writeFileAtomically(path, mapCsv(m_map, m_values.lang));
     if (!written.ok()) {
         showError(this,
-                  m_values.lang[maptext::WriteFailed].arg(QDir::toNativeSeparators(path), written.error().message));
+                  m_values.lang[TextId::MapWriteFailed].arg(QDir::toNativeSeparators(path), written.error().message));
         return false;
     }
     return true;
@@ -238,7 +239,7 @@ bool TFVariableMap::exportPdf(const QString& path)
     const Result<void> written = print::writeMapPdf(path, m_map, m_values.lang, header);
     if (!written.ok()) {
         showError(this,
-                  m_values.lang[maptext::WriteFailed].arg(QDir::toNativeSeparators(path), written.error().message));
+                  m_values.lang[TextId::MapWriteFailed].arg(QDir::toNativeSeparators(path), written.error().message));
         return false;
     }
     return true;

@@ -1,7 +1,7 @@
 #include "gui/radio/RadioPortBar.h"
 
-#include "gui/radio/RadioTexts.h"
 #include "gui/widgets/Look.h"
+#include "lang/TextId.h"
 #include "lang/ULanguage.h"
 #include "serial/SerialRadioPort.h"
 
@@ -45,12 +45,12 @@ RadioPortBar::RadioPortBar(const LanguageTable& lang, QWidget* parent)
     connect(Btn_Stop, &QPushButton::clicked, this, &RadioPortBar::stop);
     connect(m_session.get(), &RadioSession::stickAnswered, this, [this] {
         if (m_session->version())
-            L_Stick->setText(m_lang[radiotext::Stick].arg(m_session->version()->text()));
+            L_Stick->setText(m_lang[TextId::RadioStick].arg(m_session->version()->text()));
     });
     connect(m_session.get(), &RadioSession::noise, this,
-            [this](const Esp3Counts& counts) { showStatus(m_lang[radiotext::Noise].arg(counts.droppedBytes)); });
+            [this](const Esp3Counts& counts) { showStatus(m_lang[TextId::BytesDropped].arg(counts.droppedBytes)); });
     connect(m_session.get(), &RadioSession::failed, this, [this](const QString& reason) {
-        showStatus(m_lang[radiotext::PortFailed].arg(CB_Port->currentText(), reason));
+        showStatus(m_lang[TextId::PortFailed].arg(CB_Port->currentText(), reason));
         updateButtons();
     });
     refreshPorts();
@@ -65,9 +65,9 @@ RadioPortBar::~RadioPortBar()
 
 void RadioPortBar::setLang()
 {
-    L_Port->setText(m_lang[radiotext::Port]);
-    Btn_Start->setText(m_lang[radiotext::Start]);
-    Btn_Stop->setText(m_lang[radiotext::Stop]);
+    L_Port->setText(m_lang[TextId::RadioPort]);
+    Btn_Start->setText(m_lang[TextId::RadioStart]);
+    Btn_Stop->setText(m_lang[TextId::RadioStop]);
 }
 
 void RadioPortBar::refreshPorts()
@@ -83,13 +83,13 @@ bool RadioPortBar::start()
 {
     const QString name = CB_Port->currentText().trimmed();
     if (name.isEmpty()) {
-        showStatus(m_lang[radiotext::NoPort]);
+        showStatus(m_lang[TextId::ChoosePort]);
         return false;
     }
     L_Stick->clear();
     const Result<void> started = m_session->start(name);
-    showStatus(started.ok() ? m_lang[radiotext::Listening].arg(name)
-                            : m_lang[radiotext::OpenFailed].arg(name, started.error().message));
+    showStatus(started.ok() ? m_lang[TextId::RadioListening].arg(name)
+                            : m_lang[TextId::PortOpenFailed].arg(name, started.error().message));
     updateButtons();
     return started.ok();
 }
@@ -99,7 +99,7 @@ void RadioPortBar::stop()
     if (!m_session->running())
         return;
     m_session->stop();
-    showStatus(m_lang[radiotext::Stopped]);
+    showStatus(m_lang[TextId::RadioStopped]);
     updateButtons();
 }
 

@@ -3,8 +3,8 @@
 #include "app/AppValues.h"
 #include "catalog/UEnOcean_Catalog.h"
 #include "gui/radio/RadioPortBar.h"
-#include "gui/radio/RadioTexts.h"
 #include "gui/widgets/Look.h"
+#include "lang/TextId.h"
 #include "radio/RadioText.h"
 
 #include <QCheckBox>
@@ -87,16 +87,16 @@ TFRadioLearn::~TFRadioLearn() = default;
 void TFRadioLearn::Set_Lang()
 {
     const LanguageTable& lang = m_values.lang;
-    setWindowTitle(lang[radiotext::Learn]);
-    P_Title->L_SW_Desc->setText(lang[radiotext::Learn]);
+    setWindowTitle(lang[TextId::LearnDevices]);
+    P_Title->L_SW_Desc->setText(lang[TextId::LearnDevices]);
     m_bar->setLang();
-    CK_Threshold->setText(lang[radiotext::Threshold]);
+    CK_Threshold->setText(lang[TextId::RadioThreshold]);
     QStringList headers;
-    for (int i = radiotext::ColumnId; i <= radiotext::ColumnState; ++i)
+    for (int i = TextId::ColumnId; i <= TextId::ColumnState; ++i)
         headers.append(lang[i]);
     LV_Senders->setHeaderLabels(headers);
-    Btn_Add->setText(lang[radiotext::Add]);
-    Btn_Close->setText(lang[radiotext::Close]);
+    Btn_Add->setText(lang[TextId::RadioAdd]);
+    Btn_Close->setText(lang[TextId::RadioClose]);
 }
 
 std::optional<int> TFRadioLearn::threshold() const
@@ -127,12 +127,13 @@ void TFRadioLearn::showSenders()
         item->setData(ColId, Qt::UserRole, static_cast<int>(i));
         item->setText(ColId, deviceIdText(s.id));
         item->setText(ColRorg, QString::number(s.rorg, 16).toUpper().rightJustified(2, QLatin1Char('0')));
-        item->setText(ColProfile, s.profile ? profileTitle(*s.profile, catalogOf(m_values)) : lang[radiotext::Choose]);
+        item->setText(ColProfile,
+                      s.profile ? profileTitle(*s.profile, catalogOf(m_values)) : lang[TextId::ChooseProfile]);
         item->setText(ColDbm, s.dBm ? QString::number(*s.dBm) : QStringLiteral("-"));
         item->setText(ColCount, QString::number(s.count));
         item->setText(ColTime, s.last.toString(QStringLiteral("HH:mm:ss")));
         if (hasDeviceId(m_model.DevList, s.id)) {
-            item->setText(ColState, lang[radiotext::Configured]);
+            item->setText(ColState, lang[TextId::StateConfigured]);
             for (int c = 0; c < ColumnCount; ++c)
                 item->setForeground(c, QColor(128, 128, 128));
         }
@@ -159,16 +160,16 @@ LearnAddOutcome TFRadioLearn::addSelected()
     });
     const LearnAddOutcome outcome = addLearnedDevices(m_model, catalogOf(m_values), chosen);
     const LanguageTable& lang = m_values.lang;
-    QStringList lines{lang[radiotext::Added].arg(outcome.added.size())};
+    QStringList lines{lang[TextId::DevicesAdded].arg(outcome.added.size())};
     const auto join = [](const QStringList& ids) { return ids.join(QStringLiteral(", ")); };
     if (!outcome.alreadyPresent.isEmpty())
-        lines.append(lang[radiotext::AlreadyPresent].arg(join(outcome.alreadyPresent)));
+        lines.append(lang[TextId::NotAddedAgain].arg(join(outcome.alreadyPresent)));
     if (!outcome.withoutEntry.isEmpty())
-        lines.append(lang[radiotext::WithoutEntry].arg(join(outcome.withoutEntry)));
+        lines.append(lang[TextId::AddedWithoutProfile].arg(join(outcome.withoutEntry)));
     if (!outcome.withoutProfile.isEmpty())
-        lines.append(lang[radiotext::WithoutProfile].arg(join(outcome.withoutProfile)));
+        lines.append(lang[TextId::NoProfileLearned].arg(join(outcome.withoutProfile)));
     if (!outcome.secure.isEmpty())
-        lines.append(lang[radiotext::Secure].arg(join(outcome.secure)));
+        lines.append(lang[TextId::SecureTeachIn].arg(join(outcome.secure)));
     m_bar->showStatus(lines.join(QLatin1Char('\n')));
     showSenders();
     return outcome;

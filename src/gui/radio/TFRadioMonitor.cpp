@@ -4,8 +4,8 @@
 #include "catalog/UEnOcean_Catalog.h"
 #include "common/AtomicFile.h"
 #include "gui/radio/RadioPortBar.h"
-#include "gui/radio/RadioTexts.h"
 #include "gui/widgets/Look.h"
+#include "lang/TextId.h"
 #include "radio/RadioText.h"
 
 #include <QDir>
@@ -85,15 +85,15 @@ TFRadioMonitor::~TFRadioMonitor() = default;
 void TFRadioMonitor::Set_Lang()
 {
     const LanguageTable& lang = m_values.lang;
-    setWindowTitle(lang[radiotext::Monitor]);
-    P_Title->L_SW_Desc->setText(lang[radiotext::Monitor]);
+    setWindowTitle(lang[TextId::RadioMonitor]);
+    P_Title->L_SW_Desc->setText(lang[TextId::RadioMonitor]);
     m_bar->setLang();
-    TW_Telegrams->setHeaderLabels({lang[radiotext::ColumnTime], lang[radiotext::ColumnId], lang[radiotext::ColumnRorg],
-                                   lang[radiotext::ColumnDbm], lang[radiotext::ColumnData]});
-    Btn_Pause->setText(lang[radiotext::Pause]);
-    Btn_Clear->setText(lang[radiotext::Clear]);
-    Btn_Save->setText(lang[radiotext::Save]);
-    Btn_Close->setText(lang[radiotext::Close]);
+    TW_Telegrams->setHeaderLabels({lang[TextId::ColumnTime], lang[TextId::ColumnId], lang[TextId::ColumnRorg],
+                                   lang[TextId::ColumnDbm], lang[TextId::ColumnData]});
+    Btn_Pause->setText(lang[TextId::RadioPause]);
+    Btn_Clear->setText(lang[TextId::RadioClear]);
+    Btn_Save->setText(lang[TextId::SaveCapture]);
+    Btn_Close->setText(lang[TextId::RadioClose]);
 }
 
 void TFRadioMonitor::onFrame(const Esp3Frame& frame, const QDateTime& time)
@@ -149,9 +149,9 @@ bool TFRadioMonitor::saveCapture(const QString& path)
     for (const Esp3Frame& frame : m_capture)
         bytes += esp3Encode(frame);
     const Result<void> written = writeFileAtomically(path, bytes);
-    m_bar->showStatus(written.ok() ? m_values.lang[radiotext::Saved].arg(QDir::toNativeSeparators(path))
-                                   : m_values.lang[radiotext::SaveFailed].arg(QDir::toNativeSeparators(path),
-                                                                              written.error().message));
+    m_bar->showStatus(written.ok() ? m_values.lang[TextId::CaptureSaved].arg(QDir::toNativeSeparators(path))
+                                   : m_values.lang[TextId::CaptureSaveFailed].arg(QDir::toNativeSeparators(path),
+                                                                                  written.error().message));
     return written.ok();
 }
 

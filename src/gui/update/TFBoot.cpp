@@ -6,6 +6,7 @@
 #include "gui/widgets/AutoSelectEdit.h"
 #include "gui/widgets/Look.h"
 #include "gui/widgets/Prompt.h"
+#include "lang/TextId.h"
 #include "update/IcmpEchoClient.h"
 #include "update/UBoot.h"
 
@@ -132,26 +133,27 @@ void TFBoot::layoutPanels()
 void TFBoot::Set_Lang()
 {
     const LanguageTable& lang = m_values.lang;
-    setWindowTitle(lang[902]);
-    P_Title->L_SW_Desc->setText(lang[903]);
-    L_IP_Address->setText(lang[906]);
+    setWindowTitle(lang[TextId::UpdateCaption]);
+    P_Title->L_SW_Desc->setText(lang[TextId::UpdateDesc]);
+    L_IP_Address->setText(lang[TextId::DeviceIpAddress]);
     L_IP_Address->adjustSize();
-    L_Update_Option->setText(lang[914]);
+    L_Update_Option->setText(lang[TextId::UpdateOptions]);
     L_Update_Option->adjustSize();
     CB_Update_Options->clear();
-    CB_Update_Options->addItems({lang[915], lang[916], lang[917]});
+    CB_Update_Options->addItems({lang[TextId::UpdateFirmwareAndConfiguration], lang[TextId::UpdateFirmware],
+                                 lang[TextId::UpdateConfiguration]});
     CB_Update_Options->setCurrentIndex(0);
-    CB_Update_Option_Read_Back->setText(lang[918]);
-    Btn_Cancel->setText(lang[919]);
-    Btn_Update->setText(lang[920]);
-    E_IP1->setToolTip(lang[921]);
-    E_IP2->setToolTip(lang[922]);
-    E_IP3->setToolTip(lang[923]);
-    E_IP4->setToolTip(lang[924]);
-    CB_Update_Options->setToolTip(lang[932]);
-    CB_Update_Option_Read_Back->setToolTip(lang[933]);
-    Btn_Cancel->setToolTip(lang[934]);
-    Btn_Update->setToolTip(lang[935]);
+    CB_Update_Option_Read_Back->setText(lang[TextId::ReadBack]);
+    Btn_Cancel->setText(lang[TextId::UpdateCancel]);
+    Btn_Update->setText(lang[TextId::ExecuteUpdate]);
+    E_IP1->setToolTip(lang[TextId::DeviceIp1Hint]);
+    E_IP2->setToolTip(lang[TextId::DeviceIp2Hint]);
+    E_IP3->setToolTip(lang[TextId::DeviceIp3Hint]);
+    E_IP4->setToolTip(lang[TextId::DeviceIp4Hint]);
+    CB_Update_Options->setToolTip(lang[TextId::UpdateOptionsHint]);
+    CB_Update_Option_Read_Back->setToolTip(lang[TextId::ReadBackHint]);
+    Btn_Cancel->setToolTip(lang[TextId::UpdateCancelHint]);
+    Btn_Update->setToolTip(lang[TextId::ExecuteUpdateHint]);
 }
 
 void TFBoot::showEvent(QShowEvent* event)
