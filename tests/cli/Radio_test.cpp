@@ -49,10 +49,12 @@ const QString Temperature = QStringLiteral("0x01825A3C A5 -62 dBm 00 00 55 08 st
                                            "    LRN Bit = 1 (Data telegram)\n"
                                            "    Temperature = 26.7 °C [raw 85] [exposed: Position 4, Bit Start 0]\n");
 
+#if defined(TESSEL_HAS_PTY)
 QByteArray frame(std::uint8_t type, const char* data, const char* optional = "")
 {
     return tessel::esp3Encode(type, QByteArray::fromHex(data), QByteArray::fromHex(optional)).value();
 }
+#endif
 
 } // namespace
 

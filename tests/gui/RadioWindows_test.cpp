@@ -18,12 +18,13 @@ using namespace enocean_test;
 
 namespace {
 
-QByteArray frame(std::uint8_t type, const char* data, const char* optional = "01ffffffff3c00")
+// The pseudo-terminal cases use these; a system without pseudo-terminals builds the rest alone.
+[[maybe_unused]] QByteArray frame(std::uint8_t type, const char* data, const char* optional = "01ffffffff3c00")
 {
     return esp3Encode(type, QByteArray::fromHex(data), QByteArray::fromHex(optional)).value();
 }
 
-QByteArray versionAnswer()
+[[maybe_unused]] QByteArray versionAnswer()
 {
     QByteArray version = QByteArray::fromHex("00 020b0100 02060300 0180abcd 45078201");
     version.append(QByteArray("GATEWAYCTRL\0\0\0\0\0", 16));
@@ -38,7 +39,7 @@ template <typename T> T* child(const QWidget& window, const char* name)
     return found;
 }
 
-QString status(const QWidget& window)
+[[maybe_unused]] QString status(const QWidget& window)
 {
     return child<QLabel>(window, "L_Status")->text();
 }
