@@ -104,16 +104,29 @@ MapLayout::MapLayout(const VariableMap& map) : m_map(map)
         m_lines[l].lanes = std::max(1, static_cast<int>(laneEnd.size()));
     }
     int gaps = 0;
+    int lanes = 0;
     for (const Line& line : m_lines) {
         gaps += line.gapBefore ? 1 : 0;
         m_gapsBefore.push_back(gaps);
+        m_lanesBefore.push_back(lanes);
+        lanes += std::min(line.lanes, MaxTallLanes);
     }
+}
+
+double MapLayout::lineHeight(const Metrics& m, int line) const
+{
+    // Stacked bars each keep a whole line's height, so their labels stay readable; a pile beyond
+    // MaxTallLanes shares that height, so that one line still fits on a printed page.
+    return m.lineHeight * std::min(m_lines[static_cast<std::size_t>(line)].lanes, MaxTallLanes);
 }
 
 double MapLayout::lineTop(const Metrics& m, int line, int from) const
 {
     // Lines above, plus the gap marks between them; from's own gap mark lies above the painting.
-    const auto top = [&](int l) { return m.lineHeight * l + m.gapHeight * m_gapsBefore[static_cast<std::size_t>(l)]; };
+    const auto top = [&](int l) {
+        const auto i = static_cast<std::size_t>(l);
+        return m.lineHeight * m_lanesBefore[i] + m.gapHeight * m_gapsBefore[i];
+    };
     return top(line) - top(from);
 }
 
@@ -121,13 +134,13 @@ double MapLayout::height(const Metrics& m, int from, int to) const
 {
     if (to <= from)
         return 0;
-    return lineTop(m, to - 1, from) + m.lineHeight;
+    return lineTop(m, to - 1, from) + lineHeight(m, to - 1);
 }
 
 QRectF MapLayout::segmentRect(const Metrics& m, const Segment& s, int from) const
 {
     const Line& line = m_lines[static_cast<std::size_t>(s.line)];
-    const double laneHeight = (m.lineHeight - 4) / line.lanes;
+    const double laneHeight = (lineHeight(m, s.line) - 4) / line.lanes;
     const double top = lineTop(m, s.line, from) + 2 + laneHeight * s.lane;
     const double left = m.labelWidth + m.cellWidth * s.fromBit;
     // A field without bits still shows where it starts, as a narrow mark.
@@ -149,10 +162,10 @@ void MapLayout::paint(QPainter& painter, const Metrics& m, QPointF origin, int f
                              QStringLiteral("…"));
         }
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(0, top, m.labelWidth - 6, m.lineHeight), Qt::AlignRight | Qt::AlignVCenter,
+        painter.drawText(QRectF(0, top, m.labelWidth - 6, lineHeight(m, l)), Qt::AlignRight | Qt::AlignVCenter,
                          QString::number(line.position));
         for (int b = 0; b < BitsPerLine; ++b) {
-            const QRectF cell(m.labelWidth + m.cellWidth * b, top, m.cellWidth, m.lineHeight);
+            const QRectF cell(m.labelWidth + m.cellWidth * b, top, m.cellWidth, lineHeight(m, l));
             painter.setPen(GridGrey);
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(cell);
@@ -179,7 +192,7 @@ void MapLayout::paint(QPainter& painter, const Metrics& m, QPointF origin, int f
         for (int b = 0; b < BitsPerLine; ++b) {
             if (line.users[static_cast<std::size_t>(b)] < 2)
                 continue;
-            const QRectF cell(m.labelWidth + m.cellWidth * b, top, m.cellWidth, m.lineHeight);
+            const QRectF cell(m.labelWidth + m.cellWidth * b, top, m.cellWidth, lineHeight(m, l));
             painter.setPen(QPen(OverlapRed, 2));
             painter.setBrush(QBrush(OverlapRed, Qt::BDiagPattern));
             painter.drawRect(cell.adjusted(1, 1, -1, -1));

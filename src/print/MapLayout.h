@@ -23,6 +23,8 @@ public:
     static constexpr int BitsPerLine = 8;
     // A variable longer than this many Positions is drawn this far only; the table keeps its size.
     static constexpr int MaxLinesPerBar = 256;
+    // A line grows by a line's height for each bar stacked on it, up to this many.
+    static constexpr int MaxTallLanes = 8;
 
     struct Line
     {
@@ -63,8 +65,9 @@ public:
         double gapHeight = 10;
     };
 
-    // The height lines [from, to) take.
+    // The height lines [from, to) take, and one line's own: a line of stacked bars is as many lines high.
     double height(const Metrics& m, int from, int to) const;
+    double lineHeight(const Metrics& m, int line) const;
     // Paints lines [from, to) with their top-left at origin. selectedRow is drawn highlighted (-1: none).
     void paint(QPainter& painter, const Metrics& m, QPointF origin, int from, int to, int selectedRow = -1) const;
     // The map row of the bar under point (origin as painted, all lines), -1 when none.
@@ -80,7 +83,8 @@ private:
     const VariableMap& m_map;
     std::vector<Line> m_lines;
     std::vector<Segment> m_segments;
-    std::vector<int> m_gapsBefore; // gap marks up to and including each line
+    std::vector<int> m_gapsBefore;  // gap marks up to and including each line
+    std::vector<int> m_lanesBefore; // lanes of all lines before each line
 };
 
 } // namespace tessel::print

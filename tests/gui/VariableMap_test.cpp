@@ -161,6 +161,32 @@ private Q_SLOTS:
         QVERIFY(ran);
     }
 
+    // Bars on shared bits are stacked on their line; each keeps room for its label, none covers
+    // another, and the view is tall enough for all of them.
+    void stackedBarsKeepTheirLabelsReadable()
+    {
+        auto f = openPlant();
+        const bool ran = withMap(*f, [&](TFVariableMap* map) {
+            auto* view = inMap<MapLayoutView>(map, "V_Map_Layout");
+            const print::MapLayout& layout = *view->layout();
+            const print::MapLayout::Metrics m = MapLayoutView::metrics();
+            QVERIFY(std::any_of(layout.lines().begin(), layout.lines().end(),
+                                [](const print::MapLayout::Line& line) { return line.lanes > 1; }));
+            const double textHeight = QFontMetricsF(view->font()).height();
+            const auto& segments = layout.segments();
+            for (std::size_t i = 0; i < segments.size(); ++i) {
+                const QRectF bar = layout.segmentRect(m, segments[i]);
+                QVERIFY2(
+                    bar.height() >= textHeight,
+                    qPrintable(QStringLiteral("bar of row %1 is %2 px high").arg(segments[i].row).arg(bar.height())));
+                QVERIFY(bar.bottom() < view->height());
+                for (std::size_t j = i + 1; j < segments.size(); ++j)
+                    QVERIFY(!bar.intersects(layout.segmentRect(m, segments[j])));
+            }
+        });
+        QVERIFY(ran);
+    }
+
     void exportsBothFormatsAndReportsAFailedWrite()
     {
         auto f = openPlant();

@@ -76,7 +76,7 @@ void MapLayoutView::paintEvent(QPaintEvent* event)
     int to = from;
     while (to < count && Margin + m_layout->height(m, 0, to) <= event->rect().bottom())
         ++to;
-    const double originY = Margin + m_layout->height(m, 0, from + 1) - m.lineHeight;
+    const double originY = Margin + m_layout->height(m, 0, from + 1) - m_layout->lineHeight(m, from);
     m_layout->paint(painter, m, QPointF(Margin, originY), from, to, m_selected);
 }
 
