@@ -7,9 +7,10 @@
 #
 # Exit 0 passed, 1 failed, 77 skipped (a tool for the virtual display is missing).
 # The only address ever pinged is 127.0.0.1: the settings file starts the update window's boxes at
-# loopback, the test types 127.0.0.1 into them and reads each box back before it presses the update
-# button; where the system allows it, the program also runs in a network namespace that has
-# nothing but loopback. The gateway address of step 2 is only written into files.
+# another loopback address (127.9.9.9, never the device's default), the test types 127.0.0.1 over it
+# as a user would and reads each box back before it presses the update button; where the system
+# allows it, the program also runs in a network namespace that has nothing but loopback. The gateway
+# address of step 2 is only written into files.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -80,7 +81,7 @@ printf 'firmware' >"$prog/MASTER/SimQ4710.sim"
 cat >"$prog/Tessel.xml" <<'SETTINGS'
 <Conf_Settings>
   <lastproj><projectname></projectname></lastproj>
-  <lastipadd><ipaddress>127.0.0.1</ipaddress></lastipadd>
+  <lastipadd><ipaddress>127.9.9.9</ipaddress></lastipadd>
   <lastlang><language>English</language></lastlang>
   <lastinternet>
     <enable_internet>0</enable_internet>
@@ -153,25 +154,29 @@ xd_wait_gone "$dlg"
 xd_click "$access" -179 -20 # Btn_OK of the access window writes EnOcean.xml
 xd_wait_gone "$access"
 
-# ---- Step 4: compile, then the update window; loopback in its four boxes, read back before the
-# update button is pressed.
+# ---- Step 4: compile, then the update window. 127.0.0.1 is typed in one go over the address it
+# shows: the first box's text selected by hand, each "." moves on to the next box, whose text is
+# selected so that typing replaces it. The four boxes are read back before the update button.
 xd_click "$main" 165 262 # Btn_CreateBin
 boot=$(xd_wait_window '^Update Device by Ethernet')
 box_x=(36 85 134 183) # E_IP1..E_IP4
-octets=(127 0 0 1)
-for i in 0 1 2 3; do
-    xd_fill "$boot" "${box_x[i]}" 99 "${octets[i]}"
-done
-for i in 0 1 2 3; do
-    # A busy machine may answer with the previous selection; only a box that keeps showing another
-    # text stops the run.
+# Stops the run unless address box i (0 to 3) holds the text. A busy machine may answer with the
+# previous selection; only a box that keeps showing another text stops the run.
+expect_box()
+{
+    local i=$1 want=$2 attempt text
     for attempt in 1 2 3 4 5; do
         text=$(xd_box_text "$boot" "${box_x[i]}" 99)
-        [[ "$text" == "${octets[i]}" ]] && break
+        [[ "$text" == "$want" ]] && return 0
         sleep "0.$attempt"
     done
-    [[ "$text" == "${octets[i]}" ]] ||
-        fail "address box $((i + 1)) holds '$text' instead of '${octets[i]}'; the update is not started"
+    fail "address box $((i + 1)) holds '$text' instead of '$want'; the update is not started"
+}
+expect_box 3 9 # the settings file's address is the one typed over
+xd_fill "$boot" "${box_x[0]}" 99 127.0.0.1
+octets=(127 0 0 1)
+for i in 0 1 2 3; do
+    expect_box "$i" "${octets[i]}"
 done
 xd_click "$boot" -108 -20 # Btn_Update
 for ((i = 0; i < 200; i++)); do
