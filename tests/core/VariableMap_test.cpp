@@ -183,6 +183,18 @@ TEST(VariableMap, FormulaReadsRisingAndFallingRangesAndNeverDividesByZeroWidth)
     EXPECT_EQ(cell(map.rows[1], MapColumn::Formula), QString());
 }
 
+// Whole numbers are written without Qt's formatting; every number must read as Qt writes it.
+TEST(VariableMap, NumbersReadAsQtWritesThem)
+{
+    const double values[] = {
+        1,    -1,    40,   255, -40,  4095,  100000, 1e6,  1200000,    1e14,   -1e14,        999999999999999,
+        1e15, -1e15, 1e16, 0.5, -0.5, 409.5, 0.1,    1e-5, 123456.789, 2.5e20, 4294967295.0, -2147483648.0};
+    for (const double v : values)
+        EXPECT_EQ(mapNumber(v), QString::number(v, 'g', 15)) << v;
+    EXPECT_EQ(mapNumber(0.0), QStringLiteral("0"));
+    EXPECT_EQ(mapNumber(-0.0), QStringLiteral("0"));
+}
+
 TEST(VariableMap, NamedValuesAreListedInTheirRow)
 {
     Model m;

@@ -7,26 +7,116 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <utility>
+
 namespace tessel {
 namespace {
 
-QString hex2(int number)
+// Every cell is written straight onto the end of the text being built: the CSV of a full
+// configuration has over a hundred thousand cells, and a string of its own per cell and per part of
+// a cell cost more than reading both files. The text is a plain UTF-16 buffer so that the appends,
+// most of them a few characters long, stay inline.
+class Out
 {
-    return QString::number(static_cast<quint32>(number), 16).toUpper().rightJustified(2, u'0');
+public:
+    Out& operator+=(char16_t c)
+    {
+        m_text.push_back(c);
+        return *this;
+    }
+    Out& operator+=(QLatin1StringView s)
+    {
+        for (const char c : s)
+            m_text.push_back(static_cast<unsigned char>(c));
+        return *this;
+    }
+    // Numbers and the program's own words never hold a CSV separator, a quote or a line break; only
+    // the texts of the catalog, the language and the configuration are looked at for one.
+    Out& operator+=(QStringView s)
+    {
+        const char16_t* text = reinterpret_cast<const char16_t*>(s.utf16());
+        // Counted rather than searched, so that the compiler checks many characters at once.
+        unsigned specials = 0;
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            const char16_t c = text[i];
+            specials += unsigned{c == u','} + unsigned{c == u'"'} + unsigned{c == u'\n'} + unsigned{c == u'\r'};
+        }
+        m_special = m_special || specials != 0;
+        m_text.append(text, static_cast<std::size_t>(s.size()));
+        return *this;
+    }
+    Out& operator+=(const QString& s) { return *this += QStringView(s); }
+
+    std::size_t size() const { return m_text.size(); }
+    // Whether a text appended since the last call held a character that CSV must quote.
+    bool takeSpecial() { return std::exchange(m_special, false); }
+    void reserve(std::size_t n) { m_text.reserve(n); }
+    std::u16string& text() { return m_text; }
+    QString toString() const
+    {
+        return QString(reinterpret_cast<const QChar*>(m_text.data()), static_cast<qsizetype>(m_text.size()));
+    }
+
+private:
+    std::u16string m_text;
+    bool m_special = false;
+};
+
+void appendDecimal(Out& out, std::int64_t value)
+{
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out += QLatin1StringView(digits, end);
 }
 
-QString securityText(int secureType)
+// Upper-case, left-padded with zeros to at least width digits.
+void appendHex(Out& out, std::uint32_t value, int width)
+{
+    char digits[8];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value, 16).ptr;
+    for (auto n = end - digits; n < width; ++n)
+        out += u'0';
+    for (const char* d = digits; d != end; ++d)
+        out += static_cast<char16_t>(*d >= 'a' ? *d - 'a' + 'A' : *d);
+}
+
+void appendHex2(Out& out, int number)
+{
+    appendHex(out, static_cast<std::uint32_t>(number), 2);
+}
+
+// Whole numbers below 10^15 print the same in every form; anything else is left to Qt's formatting.
+void appendNumber(Out& out, double value)
+{
+    if (value == 0) {
+        out += u'0'; // never "-0"
+        return;
+    }
+    if (std::abs(value) < 1e15 && std::trunc(value) == value) {
+        appendDecimal(out, static_cast<std::int64_t>(value));
+        return;
+    }
+    out += QString::number(value, 'g', 15);
+}
+
+void appendSecurity(Out& out, int secureType)
 {
     // The device dialog's own items, which are not language texts either.
     switch (secureType) {
     case 0:
-        return QStringLiteral("Unsecure");
+        out += QLatin1StringView("Unsecure");
+        break;
     case 1:
-        return QStringLiteral("Secure Pre Shared Key");
+        out += QLatin1StringView("Secure Pre Shared Key");
+        break;
     case 2:
-        return QStringLiteral("Secure with Manual Setting");
+        out += QLatin1StringView("Secure with Manual Setting");
+        break;
     default:
-        return QString::number(secureType);
+        appendDecimal(out, secureType);
     }
 }
 
@@ -45,28 +135,186 @@ QString gapText(CatalogGap gap, const LanguageTable& lang)
     return {};
 }
 
-QString numberAndTitle(int number, const QString& title)
+void appendNumberAndTitle(Out& out, int number, const QString& title)
 {
-    const QString hex = QStringLiteral("0x") + hex2(number);
-    return title.isEmpty() ? hex : hex + QStringLiteral(" : ") + title;
-}
-
-bool needsQuotes(const QString& text)
-{
-    for (const QChar c : text) {
-        if (c == u',' || c == u'"' || c == u'\n' || c == u'\r')
-            return true;
+    out += QLatin1StringView("0x");
+    appendHex2(out, number);
+    if (!title.isEmpty()) {
+        out += QLatin1StringView(" : ");
+        out += title;
     }
-    return false;
 }
 
-QString csvField(const QString& text)
+void appendIdText(Out& out, const MapRow& row)
 {
-    if (!needsQuotes(text))
-        return text;
-    QString quoted = text;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
+    if (!row.id) {
+        out += row.idText;
+        return;
+    }
+    out += QLatin1StringView("0x");
+    appendHex(out, *row.id, 8);
+}
+
+void appendEep(Out& out, int rorg, int func, int type)
+{
+    appendHex2(out, rorg);
+    out += u'-';
+    appendHex2(out, func);
+    out += u'-';
+    appendHex2(out, type);
+}
+
+void appendFormula(Out& out, const MapRow& row, const LanguageTable& lang)
+{
+    if (!row.range.numeric() || !row.scale.numeric())
+        return;
+    const std::optional<LinearScale> linear = linearScale(row.range, row.scale);
+    if (!linear) {
+        out += lang[TextId::MapZeroWidth];
+        return;
+    }
+    // Written with a positive divisor, so that a falling range reads as a negative step.
+    double numerator = linear->scaleWidth;
+    double divisor = linear->rangeWidth;
+    if (divisor < 0) {
+        numerator = -numerator;
+        divisor = -divisor;
+    }
+    out += QLatin1StringView("value = ");
+    appendNumber(out, linear->scaleMin);
+    if (linear->rangeMin == 0) {
+        out += QLatin1StringView(" + raw * ");
+    } else {
+        out += QLatin1StringView(" + (raw - ");
+        appendNumber(out, linear->rangeMin);
+        out += QLatin1StringView(") * ");
+    }
+    appendNumber(out, numerator);
+    out += QLatin1StringView(" / ");
+    appendNumber(out, divisor);
+}
+
+void appendEnum(Out& out, const std::vector<TEnumItem>& items)
+{
+    bool first = true;
+    for (const TEnumItem& item : items) {
+        if (!first)
+            out += QLatin1StringView("; ");
+        first = false;
+        out += item.min.text;
+        if (item.isRange()) {
+            out += QLatin1StringView("..");
+            out += item.max.text;
+        }
+        if (!item.description.isEmpty()) {
+            out += QLatin1StringView(" = ");
+            out += item.description;
+        }
+    }
+}
+
+void appendCell(Out& out, const MapRow& row, MapColumn column, const LanguageTable& lang)
+{
+    switch (column) {
+    case MapColumn::Id:
+        appendIdText(out, row);
+        break;
+    case MapColumn::IdDecimal:
+        if (row.id)
+            appendDecimal(out, *row.id);
+        break;
+    case MapColumn::Security:
+        appendSecurity(out, row.secureType);
+        break;
+    case MapColumn::Eep:
+        appendEep(out, row.rorg, row.func, row.type);
+        break;
+    case MapColumn::Rorg:
+        appendNumberAndTitle(out, row.rorg, row.rorgTitle);
+        break;
+    case MapColumn::Func:
+        appendNumberAndTitle(out, row.func, row.funcTitle);
+        break;
+    case MapColumn::Type:
+        appendNumberAndTitle(out, row.type, row.typeTitle);
+        break;
+    case MapColumn::Case:
+        appendDecimal(out, std::int64_t{row.caseIndex} + 1);
+        break;
+    case MapColumn::CaseTitle:
+        out += row.caseTitle;
+        break;
+    case MapColumn::Data:
+        out += row.data;
+        break;
+    case MapColumn::Shortcut:
+        out += row.shortcut;
+        break;
+    case MapColumn::Description:
+        out += row.description;
+        break;
+    case MapColumn::BitOffset:
+        appendDecimal(out, row.bitOffs);
+        break;
+    case MapColumn::BitSize:
+        appendDecimal(out, row.bitSize);
+        break;
+    case MapColumn::Position:
+        appendDecimal(out, row.position);
+        break;
+    case MapColumn::BitStart:
+        appendDecimal(out, row.bitStart);
+        break;
+    case MapColumn::FirstBit:
+        appendDecimal(out, row.firstBit());
+        break;
+    case MapColumn::Unit:
+        out += row.unit;
+        break;
+    case MapColumn::RawMin:
+        out += row.range.min.text;
+        break;
+    case MapColumn::RawMax:
+        out += row.range.max.text;
+        break;
+    case MapColumn::ScaleMin:
+        out += row.scale.min.text;
+        break;
+    case MapColumn::ScaleMax:
+        out += row.scale.max.text;
+        break;
+    case MapColumn::Formula:
+        appendFormula(out, row, lang);
+        break;
+    case MapColumn::Enum:
+        appendEnum(out, row.items);
+        break;
+    case MapColumn::Missing:
+        out += gapText(row.gap, lang);
+        break;
+    case MapColumn::Count:
+        break;
+    }
+}
+
+// The text from start on becomes one quoted CSV field with its own quotes doubled (RFC 4180).
+void quoteFieldFrom(std::u16string& text, std::size_t start)
+{
+    std::u16string quoted(1, u'"');
+    for (std::size_t i = start; i < text.size(); ++i) {
+        quoted += text[i];
+        if (text[i] == u'"')
+            quoted += u'"';
+    }
+    quoted += u'"';
+    text.replace(start, std::u16string::npos, quoted);
+}
+
+template <typename Write> QString written(Write write)
+{
+    Out text;
+    write(text);
+    return text.toString();
 }
 
 QJsonValue boundJson(const CatalogBound& b)
@@ -119,51 +367,27 @@ const char* gapKey(CatalogGap gap)
 
 QString mapNumber(double value)
 {
-    if (value == 0)
-        return QStringLiteral("0"); // never "-0"
-    return QString::number(value, 'g', 15);
+    return written([value](Out& out) { appendNumber(out, value); });
 }
 
 QString mapIdText(const MapRow& row)
 {
-    if (!row.id)
-        return row.idText;
-    return QStringLiteral("0x") + QString::number(*row.id, 16).toUpper().rightJustified(8, u'0');
+    return written([&row](Out& out) { appendIdText(out, row); });
 }
 
 QString eepText(int rorg, int func, int type)
 {
-    return hex2(rorg) + u'-' + hex2(func) + u'-' + hex2(type);
+    return written([=](Out& out) { appendEep(out, rorg, func, type); });
 }
 
 QString formulaText(const MapRow& row, const LanguageTable& lang)
 {
-    if (!row.range.numeric() || !row.scale.numeric())
-        return {};
-    const std::optional<LinearScale> linear = linearScale(row.range, row.scale);
-    if (!linear)
-        return lang[TextId::MapZeroWidth];
-    // Written with a positive divisor, so that a falling range reads as a negative step.
-    double numerator = linear->scaleWidth;
-    double divisor = linear->rangeWidth;
-    if (divisor < 0) {
-        numerator = -numerator;
-        divisor = -divisor;
-    }
-    const QString raw =
-        linear->rangeMin == 0 ? QStringLiteral("raw") : QStringLiteral("(raw - %1)").arg(mapNumber(linear->rangeMin));
-    return QStringLiteral("value = %1 + %2 * %3 / %4")
-        .arg(mapNumber(linear->scaleMin), raw, mapNumber(numerator), mapNumber(divisor));
+    return written([&](Out& out) { appendFormula(out, row, lang); });
 }
 
 QString enumText(const std::vector<TEnumItem>& items)
 {
-    QStringList parts;
-    for (const TEnumItem& item : items) {
-        const QString value = item.isRange() ? item.min.text + QStringLiteral("..") + item.max.text : item.min.text;
-        parts.append(item.description.isEmpty() ? value : value + QStringLiteral(" = ") + item.description);
-    }
-    return parts.join(QStringLiteral("; "));
+    return written([&items](Out& out) { appendEnum(out, items); });
 }
 
 QStringList mapColumnTitles(const LanguageTable& lang)
@@ -176,23 +400,8 @@ QStringList mapColumnTitles(const LanguageTable& lang)
 
 QString mapCell(const MapRow& row, MapColumn column, const LanguageTable& lang)
 {
+    // Plain texts are shared, not copied.
     switch (column) {
-    case MapColumn::Id:
-        return mapIdText(row);
-    case MapColumn::IdDecimal:
-        return row.id ? QString::number(*row.id) : QString();
-    case MapColumn::Security:
-        return securityText(row.secureType);
-    case MapColumn::Eep:
-        return eepText(row.rorg, row.func, row.type);
-    case MapColumn::Rorg:
-        return numberAndTitle(row.rorg, row.rorgTitle);
-    case MapColumn::Func:
-        return numberAndTitle(row.func, row.funcTitle);
-    case MapColumn::Type:
-        return numberAndTitle(row.type, row.typeTitle);
-    case MapColumn::Case:
-        return QString::number(std::int64_t{row.caseIndex} + 1);
     case MapColumn::CaseTitle:
         return row.caseTitle;
     case MapColumn::Data:
@@ -201,16 +410,6 @@ QString mapCell(const MapRow& row, MapColumn column, const LanguageTable& lang)
         return row.shortcut;
     case MapColumn::Description:
         return row.description;
-    case MapColumn::BitOffset:
-        return QString::number(row.bitOffs);
-    case MapColumn::BitSize:
-        return QString::number(row.bitSize);
-    case MapColumn::Position:
-        return QString::number(row.position);
-    case MapColumn::BitStart:
-        return QString::number(row.bitStart);
-    case MapColumn::FirstBit:
-        return QString::number(row.firstBit());
     case MapColumn::Unit:
         return row.unit;
     case MapColumn::RawMin:
@@ -221,16 +420,9 @@ QString mapCell(const MapRow& row, MapColumn column, const LanguageTable& lang)
         return row.scale.min.text;
     case MapColumn::ScaleMax:
         return row.scale.max.text;
-    case MapColumn::Formula:
-        return formulaText(row, lang);
-    case MapColumn::Enum:
-        return enumText(row.items);
-    case MapColumn::Missing:
-        return gapText(row.gap, lang);
-    case MapColumn::Count:
-        break;
+    default:
+        return written([&](Out& out) { appendCell(out, row, column, lang); });
     }
-    return {};
 }
 
 QString variableName(const MapRow& row, const LanguageTable& lang)
@@ -283,25 +475,30 @@ QString warningText(const VariableMap& map, const MapWarning& warning, const Lan
 QByteArray mapCsv(const VariableMap& map, const LanguageTable& lang)
 {
     // One text for the whole file, grown in place: a full configuration has thousands of rows.
-    QString text;
-    text.reserve(static_cast<qsizetype>(map.rows.size() + 1) * 400);
-    const QStringList titles = mapColumnTitles(lang);
+    Out text;
+    text.reserve((map.rows.size() + 1) * 400);
     for (int c = 0; c < MapColumnCount; ++c) {
         if (c > 0)
             text += u',';
-        text += csvField(titles.at(c));
+        const std::size_t start = text.size();
+        text += lang[TextId::MapFirstColumn + c];
+        if (text.takeSpecial())
+            quoteFieldFrom(text.text(), start);
     }
-    text += QStringLiteral("\r\n");
+    text += QLatin1StringView("\r\n");
     for (const MapRow& row : map.rows) {
         for (int c = 0; c < MapColumnCount; ++c) {
             if (c > 0)
                 text += u',';
-            text += csvField(mapCell(row, static_cast<MapColumn>(c), lang));
+            const std::size_t start = text.size();
+            appendCell(text, row, static_cast<MapColumn>(c), lang);
+            if (text.takeSpecial())
+                quoteFieldFrom(text.text(), start);
         }
-        text += QStringLiteral("\r\n");
+        text += QLatin1StringView("\r\n");
     }
     QByteArray bytes("\xEF\xBB\xBF");
-    bytes += text.toUtf8();
+    bytes += QStringView(text.text()).toUtf8();
     return bytes;
 }
 
