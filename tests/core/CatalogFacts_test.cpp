@@ -80,6 +80,35 @@ TEST(CatalogFacts, BoundsReadAsNumbersOnlyWhenTheyAreOne)
         EXPECT_EQ(catalogNumber(QString::fromUtf8(c.text)), c.number) << c.text;
 }
 
+// A text reads as its words on one line, however the catalog spaces or marks it up.
+TEST(CatalogFacts, TextsReadAsSingleSpacedWords)
+{
+    const struct
+    {
+        const char* unit;
+        const char* words;
+    } cases[] = {
+        {"<unit>%</unit>", "%"},
+        {"<unit>degrees Celsius</unit>", "degrees Celsius"},
+        {"<unit> m/s </unit>", "m/s"},
+        {"<unit>lux  per\tsquare\r\nmetre</unit>", "lux per square metre"},
+        {"<unit>\xC2\xB0"
+         "C\xC2\xA0</unit>",
+         "\xC2\xB0"
+         "C"}, // a no-break space is a blank too
+        {"<unit>a<br/>b</unit>", "a b"},
+        {"<unit><![CDATA[ W ]]></unit>", "W"},
+        {"<unit></unit>", ""},
+        {"<unit> </unit>", ""},
+    };
+    for (const auto& c : cases) {
+        pugi::xml_document doc;
+        const QByteArray xml = QByteArray("<datafield>") + c.unit + "</datafield>";
+        ASSERT_TRUE(doc.load_string(xml.constData(), pugi::parse_default | pugi::parse_comments)) << c.unit;
+        EXPECT_EQ(readDataFieldFacts(doc.child("datafield")).unit, QString::fromUtf8(c.words)) << c.unit;
+    }
+}
+
 TEST(CatalogFacts, FieldsKeepUnitRangeScaleAndNamedValues)
 {
     TCatalog_EnOcean catalog;

@@ -28,6 +28,18 @@ TEST_P(Int32Conversion, ParsesOrRejects)
     EXPECT_EQ(parseInt32(QStringView(c.text)), c.expected) << QString::fromUtf16(c.text).toStdString();
 }
 
+// The readers convert the parser's UTF-8 without a string of their own; the answer must not change.
+TEST_P(Int32Conversion, SameFromTheParsersUtf8)
+{
+    const IntCase& c = GetParam();
+    const QByteArray utf8 = QString::fromUtf16(c.text).toUtf8();
+    EXPECT_EQ(xml::int32Of(utf8.constData()), c.expected) << utf8.toStdString();
+    // Longer than the short texts the reader widens on the stack.
+    const QByteArray padded = QByteArray(70, ' ') + utf8;
+    const std::optional<std::int32_t> longer = parseInt32(QString::fromUtf8(padded));
+    EXPECT_EQ(xml::int32Of(padded.constData()), longer) << padded.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, Int32Conversion,
                          ::testing::Values(
                              // decimal, signs, leading spaces

@@ -24,12 +24,29 @@ pugi::xml_node child(const pugi::xml_node& parent, const char* name)
     return {};
 }
 
+// ASCII with single blanks between words and none around them: simplified() would give it back as it is.
+bool alreadySimple(const char* text)
+{
+    char before = ' ';
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (static_cast<unsigned char>(*c) >= 0x80 || (*c >= '\t' && *c <= '\r') || (*c == ' ' && before == ' '))
+            return false;
+        before = *c;
+    }
+    return before != ' ' || *text == '\0';
+}
+
 // The words of an element, whatever mark-up they carry: real catalogs break enum descriptions with
 // <br/> and wrap them over lines, and a label must still read as one line.
 QString words(const pugi::xml_node& element)
 {
     if (!element)
         return {};
+    // Most elements hold one short plain text; the catalog has thousands of them.
+    const pugi::xml_node only = element.first_child();
+    if (only && !only.next_sibling() && (only.type() == pugi::node_pcdata || only.type() == pugi::node_cdata) &&
+        alreadySimple(only.value()))
+        return QString::fromLatin1(only.value());
     QString text;
     for (pugi::xml_node n = element.first_child(); n; n = n.next_sibling()) {
         if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)

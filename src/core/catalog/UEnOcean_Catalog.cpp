@@ -1,6 +1,5 @@
 #include "catalog/UEnOcean_Catalog.h"
 
-#include "common/IntConv.h"
 #include "common/Xml.h"
 
 #include <QDir>
@@ -84,8 +83,7 @@ bool readText(const pugi::xml_node& element, QString& target)
 }
 
 // Numbers are read as texts first, so mark-up inside a number fails the same way; a text that is
-// not a number gives 0. Short ASCII texts (every number) are widened on the stack: a catalog holds
-// tens of thousands of numbers.
+// not a number gives 0.
 bool readNumber(const pugi::xml_node& element, std::int32_t& target)
 {
     if (!element)
@@ -93,14 +91,7 @@ bool readNumber(const pugi::xml_node& element, std::int32_t& target)
     const char* text = textValue(element);
     if (!text)
         return false;
-    char16_t wide[64];
-    std::size_t n = 0;
-    for (; n < std::size(wide) && text[n] != '\0' && static_cast<unsigned char>(text[n]) < 0x80; ++n)
-        wide[n] = static_cast<char16_t>(text[n]);
-    if (text[n] == '\0')
-        target = strToIntDef(QStringView(wide, static_cast<qsizetype>(n)), 0);
-    else
-        target = strToIntDef(xml::toQString(text), 0);
+    target = xml::int32Of(text).value_or(0);
     return true;
 }
 

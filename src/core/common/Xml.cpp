@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstring>
 #include <future>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <system_error>
@@ -232,20 +234,45 @@ std::optional<QString> attributeText(const pugi::xml_node& element, const char* 
     return toQString(attr.value());
 }
 
+namespace {
+
+template <typename Parse> auto parseUtf8(const char* utf8, Parse parse)
+{
+    char16_t wide[64];
+    std::size_t n = 0;
+    for (; n < std::size(wide) && utf8[n] != '\0' && static_cast<unsigned char>(utf8[n]) < 0x80; ++n)
+        wide[n] = static_cast<char16_t>(utf8[n]);
+    if (utf8[n] == '\0')
+        return parse(QStringView(wide, static_cast<qsizetype>(n)));
+    return parse(toQString(utf8));
+}
+
+} // namespace
+
+std::optional<std::int32_t> int32Of(const char* utf8)
+{
+    return parseUtf8(utf8, [](QStringView text) { return parseInt32(text); });
+}
+
+std::optional<std::int64_t> int64Of(const char* utf8)
+{
+    return parseUtf8(utf8, [](QStringView text) { return parseInt64(text); });
+}
+
 std::optional<std::int32_t> attributeInt32(const pugi::xml_node& element, const char* name)
 {
-    const auto text = attributeText(element, name);
-    if (!text)
+    const pugi::xml_attribute attr = element.attribute(name);
+    if (!attr)
         return std::nullopt;
-    return parseInt32(*text);
+    return int32Of(attr.value());
 }
 
 std::optional<std::int64_t> attributeInt64(const pugi::xml_node& element, const char* name)
 {
-    const auto text = attributeText(element, name);
-    if (!text)
+    const pugi::xml_attribute attr = element.attribute(name);
+    if (!attr)
         return std::nullopt;
-    return parseInt64(*text);
+    return int64Of(attr.value());
 }
 
 int lineOf(const QByteArray& data, const pugi::xml_node& node)

@@ -38,6 +38,11 @@ pugi::xml_node_type textNodeType(const QString& text);
 // Text of the first child element called name, under the same rule; nullopt when missing.
 std::optional<QString> childText(const pugi::xml_node& parent, const char* name);
 
+// The integer text conversion applied to the parser's own UTF-8: files hold tens of thousands of
+// numbers, and a short ASCII text needs no string of its own to be read.
+std::optional<std::int32_t> int32Of(const char* utf8);
+std::optional<std::int64_t> int64Of(const char* utf8);
+
 std::optional<QString> attributeText(const pugi::xml_node& element, const char* name);
 std::optional<std::int32_t> attributeInt32(const pugi::xml_node& element, const char* name);
 std::optional<std::int64_t> attributeInt64(const pugi::xml_node& element, const char* name);

@@ -1,6 +1,5 @@
 #include "enocean/EnOceanFile.h"
 
-#include "common/IntConv.h"
 #include "common/Xml.h"
 
 #include <QFileInfo>
@@ -57,17 +56,17 @@ QString text(const pugi::xml_node& element, const char* name)
 
 int integer(const pugi::xml_node& element, const char* name)
 {
-    const std::optional<QString> text = xml::attributeText(element, name);
-    if (!text)
+    const pugi::xml_attribute attr = element.attribute(name);
+    if (!attr)
         throw Stop{EnOceanLoadReport::Fault::MissingAttribute,
                    element,
                    QString::fromLatin1(name),
                    {},
                    QStringLiteral("the attribute is missing")};
-    const std::optional<std::int32_t> value = parseInt32(*text);
+    const std::optional<std::int32_t> value = xml::int32Of(attr.value());
     if (!value)
-        throw Stop{EnOceanLoadReport::Fault::NotAnInteger, element, QString::fromLatin1(name), *text,
-                   QStringLiteral("the value is not a whole number")};
+        throw Stop{EnOceanLoadReport::Fault::NotAnInteger, element, QString::fromLatin1(name),
+                   xml::toQString(attr.value()), QStringLiteral("the value is not a whole number")};
     return *value;
 }
 
