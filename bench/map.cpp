@@ -19,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -32,9 +33,22 @@ const QString CatalogPath = QStringLiteral(TESSEL_SHARED_EEP "/eep-viewer-2020.x
 constexpr int Devices = 100;
 constexpr int VariablesPerProfile = 16;
 
+// TESSEL_BENCH_MAP_DIR keeps the configuration in that folder, so the same run can be timed by hand
+// (tessel-cli map --catalog ... DIR/config) beside xmllint.
+QTemporaryDir fixtureDir()
+{
+    if (const char* env = std::getenv("TESSEL_BENCH_MAP_DIR"); env && *env) {
+        QDir().mkpath(QString::fromLocal8Bit(env));
+        QTemporaryDir kept(QDir(QString::fromLocal8Bit(env)).filePath(QStringLiteral("map-XXXXXX")));
+        kept.setAutoRemove(false);
+        return kept;
+    }
+    return QTemporaryDir();
+}
+
 struct Fixture
 {
-    QTemporaryDir dir;
+    QTemporaryDir dir = fixtureDir();
     QString config;
     std::size_t bank2 = 0;
     std::size_t variables = 0;

@@ -17,6 +17,8 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <future>
+#include <system_error>
 
 namespace tessel::cli {
 namespace {
@@ -37,6 +39,28 @@ bool asksForPdf(const QStringList& arguments)
             return true;
     }
     return false;
+}
+
+struct EnOceanRead
+{
+    TDeviceList devices;
+    QString error; // the whole error line's text, empty when every device was read
+};
+
+EnOceanRead readEnOcean(const QString& path)
+{
+    EnOceanRead read;
+    QFile file(path);
+    if (!file.exists())
+        return read;
+    if (!file.open(QIODevice::ReadOnly)) {
+        read.error = QStringLiteral("'%1' cannot be read: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        return read;
+    }
+    const EnOceanLoadReport report = readEnOceanDocument(file.readAll(), read.devices, QDir::toNativeSeparators(path));
+    if (!report.complete())
+        read.error = report.text();
+    return read;
 }
 
 QString warningLine(const QString& text)
@@ -91,24 +115,25 @@ int runMap(const QStringList& arguments)
         parser.isSet(catalogOption)
             ? parser.value(catalogOption)
             : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("CAT_EnOcean/eep.xml"));
-    TCatalog_EnOcean catalog;
-    if (const Result<bool> read = catalog.readCatalog(catalogFile); !read.ok())
-        return fail(QStringLiteral("catalog '%1' cannot be read: %2")
-                        .arg(QDir::toNativeSeparators(catalogFile), read.error().message));
-
-    // A map of part of the devices would pass for the whole: a file read only in part is refused.
+    // The two files are read at once, EnOcean.xml on a thread of its own: both are megabytes at the
+    // image's size limit. Their failures are still told in the order the reads are written here.
     const QString enOceanPath = config.filePath(QStringLiteral("EnOcean.xml"));
-    TDeviceList devices;
-    QByteArray data;
-    if (QFile file(enOceanPath); file.exists()) {
-        if (!file.open(QIODevice::ReadOnly))
-            return fail(QStringLiteral("'%1' cannot be read: %2")
-                            .arg(QDir::toNativeSeparators(enOceanPath), file.errorString()));
-        data = file.readAll();
-        const EnOceanLoadReport report = readEnOceanDocument(data, devices, QDir::toNativeSeparators(enOceanPath));
-        if (!report.complete())
-            return fail(report.text());
+    std::future<EnOceanRead> enOcean;
+    try {
+        enOcean = std::async(std::launch::async, readEnOcean, enOceanPath);
+    } catch (const std::system_error&) {
+        // No thread to spare: read it after the catalog.
     }
+    TCatalog_EnOcean catalog;
+    const Result<bool> catalogRead = catalog.readCatalog(catalogFile);
+    EnOceanRead read = enOcean.valid() ? enOcean.get() : readEnOcean(enOceanPath);
+    if (!catalogRead.ok())
+        return fail(QStringLiteral("catalog '%1' cannot be read: %2")
+                        .arg(QDir::toNativeSeparators(catalogFile), catalogRead.error().message));
+    // A map of part of the devices would pass for the whole: a file read only in part is refused.
+    if (!read.error.isEmpty())
+        return fail(read.error);
+    const TDeviceList& devices = read.devices;
 
     const LanguageTable english;
     const VariableMap map = buildVariableMap(devices, catalog);
