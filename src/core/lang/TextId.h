@@ -1,7 +1,8 @@
 #pragma once
 
-// The indexes of the language table that the code looks texts up by, in the table's order. A text the
-// code reaches as "first + offset" is named once, by its first index; the comment says how far it runs.
+// The indexes of the language table that the code looks texts up by, in the table's order. A run of
+// texts that the code walks as "first + offset" is named by its first index, with a comment saying how
+// far it runs; a text of such a run gets a name of its own only where the code also reaches it alone.
 // DefaultTexts.cpp holds the English texts of the same indexes.
 namespace tessel::TextId {
 
