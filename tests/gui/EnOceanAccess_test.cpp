@@ -83,6 +83,8 @@ private Q_SLOTS:
         QCOMPARE(w.size(), QSize(1150, 410));
         QCOMPARE(ui.PEnOcean_ID->width(), 273);
         QCOMPARE(ui.TW_UniSmart_EEP->width(), 369);
+        const QWidget* properties = w.findChild<QWidget*>(QStringLiteral("ASG_EEP_Var"));
+        QVERIFY(properties->mapTo(&w, QPoint(properties->width(), 0)).x() <= w.width() - 8); // its frame in full
         QCOMPARE(ui.CT_Uni_Smart_Remote->count(), 1);
         QCOMPARE(ui.CT_Uni_Smart_Remote->tabText(0), QStringLiteral("Unidirectional"));
         QCOMPARE(ui.CT_Uni_Smart_Remote->height(), 30);

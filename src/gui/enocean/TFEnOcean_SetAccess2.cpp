@@ -197,7 +197,9 @@ QWidget* TFEnOcean_SetAccess2::buildProfilePart()
     auto* part = new QWidget(this);
     part->setObjectName(QStringLiteral("P_EEP"));
     auto* layout = new QVBoxLayout(part);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // The grid's frame keeps the same distance from the window's right edge as the device list from
+    // its left, instead of running under the edge.
+    layout->setContentsMargins(0, 0, 8, 0);
     layout->setSpacing(0);
 
     CT_Uni_Smart_Remote = new QTabBar(part);
