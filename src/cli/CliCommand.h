@@ -46,6 +46,12 @@ int fail(const QString& message);
 int usage(const QString& message);
 // Writes text to stdout as UTF-8.
 void out(const QByteArray& data);
+// Writes one line to stderr as UTF-8.
+void errLine(const QString& line);
+
+// Makes stdout and stderr carry the program's bytes unchanged (UTF-8, "\n" line ends) on every
+// system, so that scripts and tests see the same output everywhere. Called once at start-up.
+void prepareConsole();
 
 // Parses a command's arguments (the parser must have its help option). Gives the exit code when
 // the command is already done: bad usage (2, with the parser's error and help) or --help (0).

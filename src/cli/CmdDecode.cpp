@@ -5,8 +5,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <cstdio>
-
 namespace tessel::cli {
 namespace {
 
@@ -41,7 +39,7 @@ int runDecode(const QStringList& arguments)
     for (const Esp3Frame& frame : capture.frames)
         printFrame(context, frame);
     for (const QString& problem : capture.problems)
-        std::fprintf(stderr, "warning: %s\n", problem.toLocal8Bit().constData());
+        errLine(QStringLiteral("warning: ") + problem);
     return capture.problems.isEmpty() ? ExitOk : ExitFailure;
 }
 

@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cstdio>
 #include <future>
 #include <system_error>
 
@@ -138,7 +137,7 @@ int runMap(const QStringList& arguments)
     const LanguageTable english;
     const VariableMap map = buildVariableMap(devices, catalog);
     for (const MapWarning& w : map.warnings)
-        std::fprintf(stderr, "%s\n", warningLine(warningText(map, w, english)).toLocal8Bit().constData());
+        errLine(warningLine(warningText(map, w, english)));
 
     if (format == FormatPdf) {
         const ParGenLoad parGen = Load_ParGen(config.filePath(QStringLiteral("ParGen.xml")));

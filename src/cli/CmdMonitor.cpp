@@ -9,15 +9,12 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include <cstdio>
-
 namespace tessel::cli {
 namespace {
 
 void note(const QString& text)
 {
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    std::fflush(stderr);
+    errLine(text);
 }
 
 int runMonitor(const QStringList& arguments)

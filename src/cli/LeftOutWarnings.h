@@ -1,11 +1,11 @@
 #pragma once
 
+#include "CliCommand.h"
+
 #include "image/USaveBincc.h"
 
 #include <QCommandLineOption>
 #include <QString>
-
-#include <cstdio>
 
 namespace tessel::cli {
 
@@ -21,8 +21,8 @@ inline ConfirmLeftOut warnLeftOut(bool strict)
 {
     return [strict](const std::vector<LeftOutVariable>& leftOut) {
         for (const LeftOutVariable& v : leftOut)
-            std::fprintf(stderr, "warning: the images leave out %s: the catalog has no such profile or case\n",
-                         describeLeftOut(v).toLocal8Bit().constData());
+            errLine(QStringLiteral("warning: the images leave out %1: the catalog has no such profile or case")
+                        .arg(describeLeftOut(v)));
         return !strict;
     };
 }

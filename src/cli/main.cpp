@@ -17,15 +17,22 @@ std::map<QString, Command>& commands()
     return all;
 }
 
+void errLine(const QString& line)
+{
+    const QByteArray bytes = line.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
 int fail(const QString& message)
 {
-    std::fprintf(stderr, "error: %s\n", message.toLocal8Bit().constData());
+    errLine(QStringLiteral("error: ") + message);
     return ExitFailure;
 }
 
 int usage(const QString& message)
 {
-    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    errLine(message);
     return ExitUsage;
 }
 
@@ -64,6 +71,7 @@ QString helpText()
 
 int main(int argc, char* argv[])
 {
+    tessel::cli::prepareConsole();
     // Only a command that prints pays for a Qt Gui application; the others start as before.
     QStringList early;
     for (int i = 2; i < argc; ++i)

@@ -1,5 +1,6 @@
 #include "QtPrinters.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -42,7 +43,7 @@ TEST(CliCatalog, SummaryCountsTheTree)
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(QString::fromUtf8(r.out), QStringLiteral("file: %1\nresult: true\nrorg: 5\nfunc: 5\ntype: 7\ncase: "
                                                        "10\ndatafield: 7\n")
-                                            .arg(lookups));
+                                            .arg(QDir::toNativeSeparators(lookups)));
 }
 
 TEST(CliCatalog, JsonHoldsTheWholeTree)
