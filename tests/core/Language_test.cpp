@@ -82,13 +82,15 @@ TEST(LanguageFile, EveryEncodingGivesTheSameTexts)
         const char* name;
         QByteArray bytes;
     };
-    QStringEncoder cp1252("Windows-1252");
+    // Spelled out as bytes: a Qt without ICU (the Windows build) has no encoder by that name.
+    const QByteArray cp1252("STR18 = Fehler \xE4\xF6\xFC \x80\r\nSTR19 = \xB6 Stra\xDF"
+                            "e \xB6\r\n");
     const Variant variants[] = {
         {"utf8-bom", encode(content, QStringConverter::Utf8, true)},
         {"utf8", encode(content, QStringConverter::Utf8, false)},
         {"utf16le", encode(content, QStringConverter::Utf16LE, true)},
         {"utf16be", encode(content, QStringConverter::Utf16BE, true)},
-        {"cp1252", cp1252(content)},
+        {"cp1252", cp1252},
     };
     for (const Variant& v : variants) {
         SCOPED_TRACE(v.name);
@@ -99,6 +101,23 @@ TEST(LanguageFile, EveryEncodingGivesTheSameTexts)
         EXPECT_EQ(table[19], QStringLiteral(" Stra\u00dfe "));
         EXPECT_EQ(table[9], English9);
     }
+}
+
+TEST(LanguageFile, BytesThatAreNotUtf8ReadAsWindows1252OnEverySystem)
+{
+    struct Case
+    {
+        QByteArray bytes;
+        QString text;
+    };
+    const Case cases[] = {
+        {QByteArray("\x80\x8A\x9C\x9F"), QStringLiteral("\u20ac\u0160\u0153\u0178")},
+        // The bytes the code page leaves undefined, as Windows decodes them.
+        {QByteArray("\x81\x8D\x8F\x90\x9D"), QStringLiteral("\u0081\u008d\u008f\u0090\u009d")},
+        {QByteArray("a\xA0\xE9\xFFz"), QStringLiteral("a\u00a0\u00e9\u00ffz")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(decodeLanguageFile(c.bytes), c.text) << c.bytes.toHex().constData();
 }
 
 TEST(LanguageFile, AnyBytesAreSafe)

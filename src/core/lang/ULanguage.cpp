@@ -100,6 +100,29 @@ void LanguageTable::applyLines(const QString& content)
     }
 }
 
+namespace {
+
+// Windows-1252 decoded by our own table rather than by a named codec: Qt knows that name only when
+// it is built with ICU, which the Windows build is not, and the local code page differs between
+// systems, so the same file would read differently. The five bytes the code page leaves undefined
+// keep the C1 code point of the same value, as Windows itself decodes them.
+QString decodeWindows1252(QByteArrayView bytes)
+{
+    static constexpr char16_t high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                          0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                          0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                          0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        *out++ = (byte >= 0x80 && byte < 0xA0) ? QChar(high[byte - 0x80]) : QChar(byte);
+    }
+    return text;
+}
+
+} // namespace
+
 QString decodeLanguageFile(const QByteArray& data)
 {
     const auto decodeWith = [](QStringConverter::Encoding encoding, QByteArrayView bytes) {
@@ -117,11 +140,7 @@ QString decodeLanguageFile(const QByteArray& data)
     QString text = utf8(data);
     if (!utf8.hasError())
         return text;
-    QStringDecoder ansi("Windows-1252", QStringConverter::Flag::Stateless);
-    if (ansi.isValid())
-        return ansi(data);
-    // Without an ICU or iconv codec Latin-1 is the closest stand-in and never fails.
-    return QString::fromLatin1(data);
+    return decodeWindows1252(data);
 }
 
 void Load_Lang(LanguageTable& table, AppValues& values)
