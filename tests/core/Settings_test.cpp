@@ -196,9 +196,13 @@ TEST_F(SettingsFile, RememberedConfigurationIsKeptOnlyWhenItsPlainFolderExists)
         values.Set_Files();
         EXPECT_EQ(values.hasActiveConfiguration(), c.kept) << c.name;
         if (c.kept) {
-            EXPECT_EQ(values.folderConf, QDir(values.projectsFolder).filePath(QStringLiteral("Plant")));
-            EXPECT_EQ(values.parGenPath, QDir(values.folderConf).filePath(QStringLiteral("ParGen.xml")));
-            EXPECT_EQ(values.enOceanPath, QDir(values.folderConf).filePath(QStringLiteral("EnOcean.xml")));
+            // The program keeps native paths (backslashes on Windows).
+            const QDir projects(values.projectsFolder);
+            EXPECT_EQ(values.folderConf, QDir::toNativeSeparators(projects.filePath(QStringLiteral("Plant"))));
+            EXPECT_EQ(values.parGenPath,
+                      QDir::toNativeSeparators(projects.filePath(QStringLiteral("Plant/ParGen.xml"))));
+            EXPECT_EQ(values.enOceanPath,
+                      QDir::toNativeSeparators(projects.filePath(QStringLiteral("Plant/EnOcean.xml"))));
         } else {
             EXPECT_EQ(values.nameConf, QString());
             EXPECT_EQ(values.parGenPath, QString());
