@@ -25,6 +25,12 @@ void AppValues::initFolders(const QString& folder)
     }
 }
 
+const TCatalog_EnOcean& AppValues::catalogOrEmpty() const
+{
+    static const TCatalog_EnOcean empty;
+    return catalog ? *catalog : empty;
+}
+
 QString AppValues::settingsPath() const
 {
     return QDir::toNativeSeparators(QDir(programFolder).filePath(QStringLiteral("Tessel.xml")));

@@ -50,6 +50,9 @@ struct AppValues
     LanguageTable lang;
     std::unique_ptr<TCatalog_EnOcean> catalog;
 
+    // The catalog, or an empty one while none was read: selectors and look-ups then find nothing.
+    const TCatalog_EnOcean& catalogOrEmpty() const;
+
     // Sets the program folder and its four sub-folders, creating each missing one (one level;
     // a failure is not reported: later operations fail where they happen).
     void initFolders(const QString& folder);

@@ -62,12 +62,6 @@ FlatButton* toolButton(const QString& name, QWidget* parent, QStyle::StandardPix
     return b;
 }
 
-const TCatalog_EnOcean& emptyCatalog()
-{
-    static const TCatalog_EnOcean empty;
-    return empty;
-}
-
 template <typename T> T* itemAt(const std::vector<std::unique_ptr<T>>& list, int index)
 {
     return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[static_cast<std::size_t>(index)].get()
@@ -89,7 +83,7 @@ void TFEnOcean_SetAccess2::setDialogs(TFEnOcean_Device* device, TFEnOcean_Variab
 
 const TCatalog_EnOcean& TFEnOcean_SetAccess2::catalog() const
 {
-    return m_values.catalog ? *m_values.catalog : emptyCatalog();
+    return m_values.catalogOrEmpty();
 }
 
 void TFEnOcean_SetAccess2::FormCreate()

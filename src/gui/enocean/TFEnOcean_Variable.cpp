@@ -57,12 +57,6 @@ void chooseItem(QComboBox* box, int index)
     box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
 }
 
-const TCatalog_EnOcean& emptyCatalog()
-{
-    static const TCatalog_EnOcean empty;
-    return empty;
-}
-
 } // namespace
 
 TFEnOcean_Variable::TFEnOcean_Variable(AppValues& values, const TEnOcean_Model& model, QWidget* parent)
@@ -73,7 +67,7 @@ TFEnOcean_Variable::TFEnOcean_Variable(AppValues& values, const TEnOcean_Model& 
 
 const TCatalog_EnOcean& TFEnOcean_Variable::catalog() const
 {
-    return m_values.catalog ? *m_values.catalog : emptyCatalog();
+    return m_values.catalogOrEmpty();
 }
 
 void TFEnOcean_Variable::FormCreate()

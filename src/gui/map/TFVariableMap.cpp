@@ -34,12 +34,6 @@ constexpr int ClientWidth = 1150;
 constexpr int ClientHeight = 560;
 constexpr int WarningsHeight = 84;
 
-const TCatalog_EnOcean& emptyCatalog()
-{
-    static const TCatalog_EnOcean empty;
-    return empty;
-}
-
 } // namespace
 
 TFVariableMap::TFVariableMap(AppValues& values, QWidget* parent)
@@ -154,7 +148,7 @@ void TFVariableMap::showMap(const TDeviceList& devices)
 {
     V_Map_Layout->setMap(nullptr);
     m_model->setMap(nullptr);
-    m_map = buildVariableMap(devices, m_values.catalog ? *m_values.catalog : emptyCatalog());
+    m_map = buildVariableMap(devices, m_values.catalogOrEmpty());
     m_model->setMap(&m_map);
     V_Map_Layout->setMap(&m_map);
 

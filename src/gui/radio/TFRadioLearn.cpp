@@ -21,12 +21,6 @@ namespace {
 
 enum Column { ColId, ColRorg, ColProfile, ColDbm, ColCount, ColTime, ColState, ColumnCount };
 
-const TCatalog_EnOcean& catalogOf(const AppValues& values)
-{
-    static const TCatalog_EnOcean empty;
-    return values.catalog ? *values.catalog : empty;
-}
-
 } // namespace
 
 TFRadioLearn::TFRadioLearn(AppValues& values, TEnOcean_Model& model, QWidget* parent)
@@ -128,7 +122,7 @@ void TFRadioLearn::showSenders()
         item->setText(ColId, deviceIdText(s.id));
         item->setText(ColRorg, QString::number(s.rorg, 16).toUpper().rightJustified(2, QLatin1Char('0')));
         item->setText(ColProfile,
-                      s.profile ? profileTitle(*s.profile, catalogOf(m_values)) : lang[TextId::ChooseProfile]);
+                      s.profile ? profileTitle(*s.profile, m_values.catalogOrEmpty()) : lang[TextId::ChooseProfile]);
         item->setText(ColDbm, s.dBm ? QString::number(*s.dBm) : QStringLiteral("-"));
         item->setText(ColCount, QString::number(s.count));
         item->setText(ColTime, s.last.toString(QStringLiteral("HH:mm:ss")));
@@ -158,7 +152,7 @@ LearnAddOutcome TFRadioLearn::addSelected()
         };
         return pos(a) < pos(b);
     });
-    const LearnAddOutcome outcome = addLearnedDevices(m_model, catalogOf(m_values), chosen);
+    const LearnAddOutcome outcome = addLearnedDevices(m_model, m_values.catalogOrEmpty(), chosen);
     const LanguageTable& lang = m_values.lang;
     QStringList lines{lang[TextId::DevicesAdded].arg(outcome.added.size())};
     const auto join = [](const QStringList& ids) { return ids.join(QStringLiteral(", ")); };

@@ -21,12 +21,6 @@ namespace {
 
 enum Column { ColTime, ColId, ColRorg, ColDbm, ColData, ColumnCount };
 
-const TCatalog_EnOcean& catalogOf(const AppValues& values)
-{
-    static const TCatalog_EnOcean empty;
-    return values.catalog ? *values.catalog : empty;
-}
-
 } // namespace
 
 TFRadioMonitor::TFRadioMonitor(AppValues& values, const TDeviceList& devices, QWidget* parent)
@@ -111,14 +105,14 @@ void TFRadioMonitor::onFrame(const Esp3Frame& frame, const QDateTime& time)
 
 void TFRadioMonitor::addTelegram(const RadioTelegram& t, const QDateTime& time)
 {
-    const DecodedTelegram decoded = decodeTelegram(t, m_devices, catalogOf(m_values));
+    const DecodedTelegram decoded = decodeTelegram(t, m_devices, m_values.catalogOrEmpty());
     auto* item = new QTreeWidgetItem(TW_Telegrams);
     item->setText(ColTime, time.toString(QStringLiteral("HH:mm:ss.zzz")));
     item->setText(ColId, deviceIdText(t.senderId));
     item->setText(ColRorg, QString::number(t.rorg, 16).toUpper().rightJustified(2, QLatin1Char('0')));
     item->setText(ColDbm, t.dBm ? QString::number(*t.dBm) : QStringLiteral("-"));
     item->setText(ColData, hexBytes(t.payload));
-    const QStringList lines = decodedLines(decoded, catalogOf(m_values));
+    const QStringList lines = decodedLines(decoded, m_values.catalogOrEmpty());
     const QString exposedMark = QStringLiteral(" [exposed: ");
     for (const QString& line : lines) {
         auto* child = new QTreeWidgetItem(item);
