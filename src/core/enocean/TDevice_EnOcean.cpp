@@ -1,5 +1,7 @@
 #include "enocean/TDevice_EnOcean.h"
 
+#include "common/IntConv.h"
+
 namespace tessel {
 
 int profileEntryCount(const TDevice_EnOcean& device)
@@ -49,6 +51,14 @@ VariableCheckResult checkVariableChoice(const TDevice_EnOcean& device, const Var
             result.check = VariableCheck::VariableAlreadyInserted;
     }
     return result;
+}
+
+std::optional<std::uint32_t> deviceIdNumber(QStringView idText)
+{
+    const std::optional<std::int64_t> id = parseInt64(idText);
+    if (!id || *id < 0 || *id > HighestDeviceId)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(*id);
 }
 
 } // namespace tessel

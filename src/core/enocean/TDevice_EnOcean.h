@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tessel {
@@ -97,5 +100,13 @@ struct VariableCheckResult
 };
 
 VariableCheckResult checkVariableChoice(const TDevice_EnOcean& device, const VariableChoice& choice);
+
+// The largest device ID: the gateway holds an ID as a 32-bit number.
+inline constexpr std::int64_t HighestDeviceId = 4294967295LL;
+
+// A device's ID text as the number the image holds, read by the one integer conversion (decimal up
+// to 4294967295, or hexadecimal after "0x"): 0x01A2B3C4 and 27440068 are one device. nullopt for a
+// text that is no device ID.
+std::optional<std::uint32_t> deviceIdNumber(QStringView idText);
 
 } // namespace tessel

@@ -1,6 +1,7 @@
 #include "enocean/UEnOcean_Device_Check.h"
 
 #include "common/IntConv.h"
+#include "enocean/TDevice_EnOcean.h"
 #include "lang/TextId.h"
 
 namespace tessel {
@@ -21,8 +22,7 @@ int DeviceDialogResult::textIndex() const
 DeviceDialogResult checkDeviceDialog(const QString& id, int secureType, const QString& rollCode)
 {
     DeviceDialogResult result;
-    const std::optional<std::int64_t> number = parseInt64(id);
-    if (!number || *number < 0 || *number > device_check::HighestId) {
+    if (!deviceIdNumber(id)) {
         result.check = DeviceDialogCheck::IdRange;
         return result;
     }

@@ -8,8 +8,6 @@
 namespace tessel {
 
 namespace device_check {
-// The largest ID the image compiler takes: a device ID is 32 bits wide.
-inline constexpr std::int64_t HighestId = 4294967295LL;
 // The security level whose seven inputs all go into the image, the rolling code read as a number.
 inline constexpr int SecureManual = 2;
 // The key and the rolling code take this many characters; each key character is one byte.

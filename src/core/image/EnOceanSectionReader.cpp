@@ -2,6 +2,7 @@
 
 #include "common/IntConv.h"
 #include "common/Xml.h"
+#include "enocean/TDevice_EnOcean.h"
 #include "image/CompileError.h"
 #include "image/ProjectXml.h"
 
@@ -9,8 +10,6 @@
 
 namespace tessel {
 namespace {
-
-constexpr std::int64_t MaxDeviceId = 4294967295LL;
 
 // Attribute values go into a one-line message: quote them short and without control characters.
 QString shown(const QString& value)
@@ -118,7 +117,7 @@ private:
         TEnOcean_ID_Info device;
         // Keeping the low 32 bits of a larger number would quietly address another device.
         const std::int64_t id = int64(node, "Id");
-        if (id < 0 || id > MaxDeviceId)
+        if (id < 0 || id > HighestDeviceId)
             refuse(node, QStringLiteral("the attribute \"Id\" of the element %1 is %2, which is not a device ID "
                                         "(0 to 4294967295)")
                              .arg(elementName(node), shown(text(node, "Id"))));

@@ -1,7 +1,6 @@
 #include "map/VariableMap.h"
 
 #include "catalog/UEnOcean_Catalog.h"
-#include "common/IntConv.h"
 
 #include <algorithm>
 #include <map>
@@ -9,8 +8,6 @@
 
 namespace tessel {
 namespace {
-
-constexpr std::int64_t MaxDeviceId = 4294967295LL;
 
 // The catalog's objects for one profile entry, found as the access window names them: every RORG
 // and FUNC of the numbers in turn, the first hit wins.
@@ -177,14 +174,6 @@ std::optional<LinearScale> linearScale(const CatalogSpan& range, const CatalogSp
     if (width == 0)
         return std::nullopt;
     return LinearScale{*range.min.number, width, *scale.min.number, *scale.max.number - *scale.min.number};
-}
-
-std::optional<std::uint32_t> deviceIdNumber(const QString& idText)
-{
-    const std::optional<std::int64_t> id = parseInt64(idText);
-    if (!id || *id < 0 || *id > MaxDeviceId)
-        return std::nullopt;
-    return static_cast<std::uint32_t>(*id);
 }
 
 VariableMap buildVariableMap(const TDeviceList& devices, const TCatalog_EnOcean& catalog)

@@ -102,10 +102,6 @@ struct VariableMap
     std::vector<QString> deviceIds;
 };
 
-// The device ID as the image compiler reads it: decimal up to 4294967295, or hexadecimal after
-// "0x"; nullopt for anything else.
-std::optional<std::uint32_t> deviceIdNumber(const QString& idText);
-
 // The map of the devices' unidirectional profiles with the placement checks. Never refuses: a
 // layout that looks wrong may be meant, so it only warns.
 VariableMap buildVariableMap(const TDeviceList& devices, const TCatalog_EnOcean& catalog);

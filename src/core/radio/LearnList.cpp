@@ -1,6 +1,5 @@
 #include "radio/LearnList.h"
 
-#include "map/VariableMap.h"
 #include "radio/TelegramDecoder.h"
 
 #include <algorithm>
