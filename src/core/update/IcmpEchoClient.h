@@ -35,6 +35,13 @@ public:
     SocketKind lastSocketKind() const { return m_lastKind; }
 
 private:
+    // The ICMP header counts in the packet size on every system.
+    static constexpr int HeaderSize = 8;
+
+    // host as the number the request goes to; throws EchoError(CannotResolve) for anything but a
+    // dotted numeric IPv4 address.
+    static std::uint32_t targetAddress(const QString& host);
+
     Options m_options;
     SocketKind m_lastKind = SocketKind::Automatic;
     std::uint16_t m_sequence = 0;

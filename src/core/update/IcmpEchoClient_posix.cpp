@@ -21,7 +21,6 @@ namespace tessel {
 
 namespace {
 
-constexpr int IcmpHeaderSize = 8;
 constexpr std::uint8_t EchoRequest = 8;
 constexpr std::uint8_t EchoReply = 0;
 
@@ -83,20 +82,9 @@ bool unreachable(int error)
 
 } // namespace
 
-IcmpEchoClient::IcmpEchoClient() : IcmpEchoClient(Options{}) {}
-
-IcmpEchoClient::IcmpEchoClient(const Options& options) : m_options(options)
-{
-    m_options.packetSize = std::clamp(m_options.packetSize, IcmpHeaderSize, 65000);
-    m_options.receiveTimeoutMs = std::max(m_options.receiveTimeoutMs, 0);
-}
-
 std::optional<int> IcmpEchoClient::echo(const QString& host)
 {
-    const std::optional<std::uint32_t> address = parseDottedIPv4(host);
-    if (!address)
-        throw EchoError(EchoError::Kind::CannotResolve,
-                        QStringLiteral("'%1' is not an IPv4 address of four numbers from 0 to 255").arg(host));
+    const std::uint32_t address = targetAddress(host);
 
     int fd = -1;
     SocketKind kind = SocketKind::Datagram;
@@ -133,13 +121,13 @@ std::optional<int> IcmpEchoClient::echo(const QString& host)
     packet[0] = EchoRequest;
     putBigEndian16(&packet[4], identifier);
     putBigEndian16(&packet[6], sequence);
-    for (std::size_t i = IcmpHeaderSize; i < packet.size(); ++i)
-        packet[i] = static_cast<std::uint8_t>('a' + (i - IcmpHeaderSize) % 23);
+    for (std::size_t i = HeaderSize; i < packet.size(); ++i)
+        packet[i] = static_cast<std::uint8_t>('a' + (i - HeaderSize) % 23);
     putBigEndian16(&packet[2], checksum(packet.data(), packet.size()));
 
     sockaddr_in target{};
     target.sin_family = AF_INET;
-    target.sin_addr.s_addr = htonl(*address);
+    target.sin_addr.s_addr = htonl(address);
 
     QElapsedTimer timer;
     timer.start();
@@ -197,7 +185,7 @@ std::optional<int> IcmpEchoClient::echo(const QString& host)
             icmp += headerSize;
             icmpSize -= headerSize;
         }
-        if (icmpSize < IcmpHeaderSize || icmp[0] != EchoReply)
+        if (icmpSize < HeaderSize || icmp[0] != EchoReply)
             continue;
         if (getBigEndian16(&icmp[6]) != sequence)
             continue;

@@ -19,8 +19,6 @@ namespace tessel {
 
 namespace {
 
-constexpr int IcmpHeaderSize = 8;
-
 struct IcmpHandleCloser
 {
     void operator()(void* handle) const { ::IcmpCloseHandle(handle); }
@@ -46,20 +44,9 @@ bool silence(DWORD status)
 
 } // namespace
 
-IcmpEchoClient::IcmpEchoClient() : IcmpEchoClient(Options{}) {}
-
-IcmpEchoClient::IcmpEchoClient(const Options& options) : m_options(options)
-{
-    m_options.packetSize = std::clamp(m_options.packetSize, IcmpHeaderSize, 65000);
-    m_options.receiveTimeoutMs = std::max(m_options.receiveTimeoutMs, 0);
-}
-
 std::optional<int> IcmpEchoClient::echo(const QString& host)
 {
-    const std::optional<std::uint32_t> address = parseDottedIPv4(host);
-    if (!address)
-        throw EchoError(EchoError::Kind::CannotResolve,
-                        QStringLiteral("'%1' is not an IPv4 address of four numbers from 0 to 255").arg(host));
+    const std::uint32_t address = targetAddress(host);
 
     const HANDLE opened = ::IcmpCreateFile();
     if (opened == INVALID_HANDLE_VALUE)
@@ -71,14 +58,14 @@ std::optional<int> IcmpEchoClient::echo(const QString& host)
     ++m_sequence;
 
     // The packet size counts the ICMP header, as on the other systems; the helper adds the header.
-    const auto dataSize = static_cast<WORD>(m_options.packetSize - IcmpHeaderSize);
+    const auto dataSize = static_cast<WORD>(m_options.packetSize - HeaderSize);
     std::vector<char> request(dataSize);
     for (std::size_t i = 0; i < request.size(); ++i)
         request[i] = static_cast<char>('a' + i % 23);
     // Room for one reply, its data, and the eight bytes of an ICMP error that the helper asks for.
     std::vector<char> reply(sizeof(ICMP_ECHO_REPLY) + dataSize + 8 + 64);
 
-    const IPAddr target = ::htonl(*address);
+    const IPAddr target = ::htonl(address);
     const DWORD count =
         ::IcmpSendEcho2(icmp.get(), nullptr, nullptr, nullptr, target, request.data(), dataSize, nullptr, reply.data(),
                         static_cast<DWORD>(reply.size()), static_cast<DWORD>(m_options.receiveTimeoutMs));
@@ -93,7 +80,7 @@ std::optional<int> IcmpEchoClient::echo(const QString& host)
     // Only an echo reply from the target itself counts; a router's "unreachable" is silence.
     if (first->Status != IP_SUCCESS || first->Address != target)
         return 0;
-    return static_cast<int>(first->DataSize) + IcmpHeaderSize;
+    return static_cast<int>(first->DataSize) + HeaderSize;
 }
 
 } // namespace tessel

@@ -2,9 +2,11 @@
 
 #include "update/WaitClock.h"
 
+#include <QFileInfo>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace tessel {
 
@@ -35,6 +37,10 @@ inline constexpr std::int64_t ProgramTimeLimitMs = 150000;
 // exist returns at once.
 ProgramRun Start_Program(const QString& program, const QString& parameters, bool hidden, WaitClock& clock,
                          std::int64_t limitMs = ProgramTimeLimitMs);
+
+// Why a program cannot be started at all: it is missing, or not an executable file. Checked by
+// Start_Program on every system before it asks the system to start anything.
+std::optional<QString> startRefusal(const QFileInfo& program);
 
 // The updater of the program folder, which reads the job file beside it.
 QString updaterPath(const QString& programFolder);

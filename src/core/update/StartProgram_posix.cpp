@@ -57,12 +57,8 @@ ProgramRun Start_Program(const QString& program, const QString& parameters, bool
     Q_UNUSED(hidden) // there is no window state to ask for here
     ProgramRun run;
     const QFileInfo info(program);
-    if (!info.exists()) {
-        run.error = QStringLiteral("the file does not exist");
-        return run;
-    }
-    if (!info.isFile() || !info.isExecutable()) {
-        run.error = QStringLiteral("the file is not an executable program");
+    if (const std::optional<QString> refusal = startRefusal(info)) {
+        run.error = *refusal;
         return run;
     }
 
