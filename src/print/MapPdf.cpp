@@ -1,21 +1,25 @@
 #include "print/MapPdf.h"
 
+#include "common/AtomicFile.h"
 #include "lang/TextId.h"
 #include "lang/ULanguage.h"
 #include "map/MapText.h"
 #include "print/MapLayout.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QFont>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
+
+#include <utility>
+#include <vector>
 
 namespace tessel::print {
 namespace {
@@ -99,11 +103,13 @@ void addTable(QTextDocument& doc, const VariableMap& map, const LanguageTable& l
 Result<void> writeMapPdf(const QString& path, const VariableMap& map, const LanguageTable& lang,
                          const MapPrintHeader& header)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failure(file.errorString());
+    // The PDF is made in memory and written by the one file writer, which stages it whole and never
+    // leaves a half-written or empty file on a full disk.
+    QByteArray bytes;
     {
-        QPdfWriter writer(&file);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
         writer.setResolution(Resolution);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
                                          QPageLayout::Millimeter));
@@ -111,6 +117,9 @@ Result<void> writeMapPdf(const QString& path, const VariableMap& map, const Lang
         writer.setCreator(QStringLiteral("Tessel"));
         const QRectF page = writer.pageLayout().paintRectPixels(Resolution);
         const QSizeF pageSize(page.width(), page.height());
+        // The bottom strip of every page carries its number.
+        const double footerHeight = pageSize.height() / 40;
+        const QSizeF bodySize(pageSize.width(), pageSize.height() - footerHeight);
 
         QPainter painter;
         if (!painter.begin(&writer))
@@ -126,30 +135,54 @@ Result<void> writeMapPdf(const QString& path, const VariableMap& map, const Lang
         doc.setDocumentMargin(0);
         doc.setHtml(headerHtml(map, lang, header));
         addTable(doc, map, lang);
-        doc.setPageSize(pageSize);
+        doc.setPageSize(bodySize);
+        const int tablePages = doc.pageCount();
 
-        const int pages = doc.pageCount();
-        for (int p = 0; p < pages; ++p) {
-            if (p > 0)
-                writer.newPage();
-            painter.save();
-            painter.translate(0, -p * pageSize.height());
-            const QRectF clip(0, p * pageSize.height(), pageSize.width(), pageSize.height());
-            doc.drawContents(&painter, clip);
-            painter.restore();
-        }
-
-        // The layout on pages of its own, in the units of a 96-dpi screen scaled to the page.
+        // The layout on pages of its own, in the units of a 96-dpi screen scaled to the page; its page
+        // breaks are known before anything is drawn, so that every page can say how many there are.
         const MapLayout layout(map);
         const double scale = Resolution / 96.0;
         MapLayout::Metrics metrics;
         metrics.cellWidth = 110;
         metrics.labelWidth = 80;
         metrics.lineHeight = 22;
-        const double usable = pageSize.height() / scale - 40;
+        const double usable = bodySize.height() / scale - 40;
         const int lineCount = static_cast<int>(layout.lines().size());
+        std::vector<std::pair<int, int>> layoutPages;
         int from = 0;
         do {
+            int to = from;
+            while (to < lineCount && layout.height(metrics, from, to + 1) <= usable)
+                ++to;
+            if (to == from && to < lineCount)
+                ++to;
+            layoutPages.emplace_back(from, to);
+            from = to;
+        } while (from < lineCount);
+        const int pageCount = tablePages + static_cast<int>(layoutPages.size());
+
+        int pageNumber = 0;
+        const auto footer = [&] {
+            ++pageNumber;
+            painter.save();
+            painter.setFont(font);
+            painter.drawText(QRectF(0, bodySize.height(), pageSize.width(), footerHeight),
+                             Qt::AlignRight | Qt::AlignBottom, lang[TextId::MapPage].arg(pageNumber).arg(pageCount));
+            painter.restore();
+        };
+
+        for (int p = 0; p < tablePages; ++p) {
+            if (p > 0)
+                writer.newPage();
+            painter.save();
+            painter.translate(0, -p * bodySize.height());
+            const QRectF clip(0, p * bodySize.height(), bodySize.width(), bodySize.height());
+            doc.drawContents(&painter, clip);
+            painter.restore();
+            footer();
+        }
+
+        for (const auto& [first, last] : layoutPages) {
             writer.newPage();
             painter.save();
             painter.scale(scale, scale);
@@ -163,24 +196,15 @@ Result<void> writeMapPdf(const QString& path, const VariableMap& map, const Lang
             painter.drawText(QRectF(0, 0, pageSize.width() / scale, 30), Qt::AlignLeft | Qt::AlignVCenter,
                              lang[TextId::MapLayout]);
             painter.setFont(small);
-            int to = from;
-            while (to < lineCount && layout.height(metrics, from, to + 1) <= usable)
-                ++to;
-            if (to == from && to < lineCount)
-                ++to;
-            layout.paint(painter, metrics, QPointF(0, 36), from, to);
+            layout.paint(painter, metrics, QPointF(0, 36), first, last);
             painter.restore();
-            from = to;
-        } while (from < lineCount);
+            footer();
+        }
 
         if (!painter.end())
             return failure(QStringLiteral("the PDF could not be finished"));
     }
-    if (file.error() != QFileDevice::NoError)
-        return failure(file.errorString());
-    if (!file.commit())
-        return failure(file.errorString());
-    return {};
+    return writeFileAtomically(path, bytes);
 }
 
 } // namespace tessel::print

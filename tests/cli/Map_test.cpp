@@ -158,11 +158,13 @@ TEST(CliMap, PdfHasTheTableAndTheLayout)
     EXPECT_TRUE(table.contains(QStringLiteral("Modbus TCP Slave 10.0.0.7, port 1502")));
     EXPECT_TRUE(table.contains(QStringLiteral("share bits")));
     EXPECT_TRUE(table.contains(QStringLiteral("Temperature")));
+    EXPECT_TRUE(table.contains(QStringLiteral("Page 1 of 2")));
     const CliRun second = run(pdftotext, {QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"),
                                           QStringLiteral("2"), out, QStringLiteral("-")});
     const QString layout = QString::fromUtf8(second.out);
     EXPECT_TRUE(layout.contains(QStringLiteral("Layout")));
     EXPECT_TRUE(layout.contains(QStringLiteral("Humidity")));
+    EXPECT_TRUE(layout.contains(QStringLiteral("Page 2 of 2")));
 }
 
 TEST(CliMap, RefusalsAndFailures)
