@@ -22,22 +22,6 @@
 namespace tessel::xml {
 namespace {
 
-struct LoadResult
-{
-    bool ok = false;
-    QString error; // parser message with the line, empty when ok
-    int line = 0;
-};
-
-Result<void> toResult(const LoadResult& loaded)
-{
-    if (loaded.ok)
-        return {};
-    Failure f = tessel::failure(loaded.error);
-    f.line = loaded.line;
-    return f;
-}
-
 int lineAtOffset(const QByteArray& data, qsizetype offset)
 {
     if (offset < 0 || offset > data.size())
@@ -45,12 +29,11 @@ int lineAtOffset(const QByteArray& data, qsizetype offset)
     return static_cast<int>(data.left(offset).count('\n')) + 1;
 }
 
-LoadResult refusal(const QString& reason, int line)
+Failure refusal(const QString& reason, int line)
 {
-    LoadResult result;
-    result.line = line;
-    result.error = QStringLiteral("%1 (line %2)").arg(reason).arg(line);
-    return result;
+    Failure f = tessel::failure(QStringLiteral("%1 (line %2)").arg(reason).arg(line));
+    f.line = line;
+    return f;
 }
 
 // The DOM reads every byte of an encoding it does not know as UTF-8. Such a declaration is
@@ -70,7 +53,7 @@ int asciiOnlyEncoding(void* /*data*/, const XML_Char* /*name*/, XML_Encoding* in
 // The DOM parser is fast but lenient: it takes a second root, a doubled attribute, an undefined
 // entity or bytes foreign to the encoding without a word. A conforming parser therefore decides
 // first whether the bytes are XML at all; the DOM is only kept when they are.
-LoadResult checkBytes(const QByteArray& data, const XML_Char* encoding)
+Result<void> checkBytes(const QByteArray& data, const XML_Char* encoding)
 {
     const std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype(&XML_ParserFree)> parser(
         XML_ParserCreate(encoding), &XML_ParserFree);
@@ -86,11 +69,8 @@ LoadResult checkBytes(const QByteArray& data, const XML_Char* encoding)
         status = XML_Parse(parser.get(), p, chunk, left == 0 ? XML_TRUE : XML_FALSE);
         p += chunk;
     } while (status == XML_STATUS_OK && left > 0);
-    if (status == XML_STATUS_OK) {
-        LoadResult ok;
-        ok.ok = true;
-        return ok;
-    }
+    if (status == XML_STATUS_OK)
+        return {};
     const XML_Error code = XML_GetErrorCode(parser.get());
     return refusal(QString::fromUtf8(XML_ErrorString(code)),
                    static_cast<int>(std::min<XML_Size>(XML_GetCurrentLineNumber(parser.get()), INT_MAX)));
@@ -101,7 +81,7 @@ bool startsWith(const QByteArray& data, const char (&bytes)[5])
     return data.size() >= 4 && std::memcmp(data.constData(), bytes, 4) == 0;
 }
 
-LoadResult checkWellFormed(const QByteArray& data)
+Result<void> checkWellFormed(const QByteArray& data)
 {
     // The DOM also reads UTF-32, which the conforming parser does not know: it checks the same
     // characters as UTF-8 instead, and bytes that are no UTF-32 make the document not well-formed.
@@ -117,15 +97,12 @@ LoadResult checkWellFormed(const QByteArray& data)
     return checkBytes(text.toUtf8(), "UTF-8");
 }
 
-LoadResult parseDom(pugi::xml_document& doc, const QByteArray& data)
+Result<void> parseDom(pugi::xml_document& doc, const QByteArray& data)
 {
     const pugi::xml_parse_result parsed =
         doc.load_buffer(data.constData(), static_cast<size_t>(data.size()), parseOptions, pugi::encoding_auto);
-    if (parsed) {
-        LoadResult result;
-        result.ok = true;
-        return result;
-    }
+    if (parsed)
+        return {};
     return refusal(QString::fromUtf8(parsed.description()), lineAtOffset(data, static_cast<qsizetype>(parsed.offset)));
 }
 
@@ -137,9 +114,9 @@ constexpr qsizetype ConcurrentFrom = 256 * 1024;
 Result<void> loadBuffer(pugi::xml_document& doc, const QByteArray& data)
 {
     doc.reset();
-    LoadResult gate;
-    LoadResult dom;
-    std::future<LoadResult> checked;
+    Result<void> gate;
+    Result<void> dom;
+    std::future<Result<void>> checked;
     if (data.size() >= ConcurrentFrom) {
         // Both parsers only read the same bytes (the DOM parses its own copy), so a large file such
         // as the catalog is checked on the other core while the DOM is built.
@@ -154,14 +131,14 @@ Result<void> loadBuffer(pugi::xml_document& doc, const QByteArray& data)
         gate = checked.get();
     } else {
         gate = checkWellFormed(data);
-        if (gate.ok)
+        if (gate.ok())
             dom = parseDom(doc, data);
     }
     // The conforming parser's reason wins: it is the one that names what is wrong with the file.
-    const LoadResult& result = gate.ok ? dom : gate;
-    if (!result.ok)
+    Result<void> result = gate.ok() ? dom : gate;
+    if (!result.ok())
         doc.reset();
-    return toResult(result);
+    return result;
 }
 
 Result<void> loadFile(pugi::xml_document& doc, const QString& path)
