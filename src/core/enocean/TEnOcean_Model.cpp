@@ -1,6 +1,7 @@
 #include "enocean/TEnOcean_Model.h"
 
 #include "common/AtomicFile.h"
+#include "common/ListAt.h"
 #include "enocean/UEnOcean_Variable_Check.h"
 #include "lang/TextId.h"
 
@@ -11,12 +12,6 @@
 namespace tessel {
 
 namespace {
-
-template <typename T> T* itemAt(const std::vector<std::unique_ptr<T>>& list, int index)
-{
-    return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[static_cast<std::size_t>(index)].get()
-                                                                       : nullptr;
-}
 
 template <typename T> void eraseAt(std::vector<std::unique_ptr<T>>& list, int index)
 {

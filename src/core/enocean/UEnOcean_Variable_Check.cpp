@@ -2,18 +2,12 @@
 
 #include "catalog/UEnOcean_Catalog.h"
 #include "common/IntConv.h"
+#include "common/ListAt.h"
 #include "lang/TextId.h"
 
 namespace tessel {
 
 namespace {
-
-template <typename T> const T* at(const std::vector<std::unique_ptr<T>>& list, int position)
-{
-    if (position < 0 || static_cast<std::size_t>(position) >= list.size())
-        return nullptr;
-    return list[static_cast<std::size_t>(position)].get();
-}
 
 constexpr int BitStartCount = 8;
 
@@ -22,20 +16,20 @@ constexpr int BitStartCount = 8;
 CatalogChoice resolveCatalogChoice(const TCatalog_EnOcean& catalog, const CatalogPositions& positions)
 {
     CatalogChoice choice;
-    choice.rorg = at(catalog.List_Rorg, positions.rorg);
+    choice.rorg = itemAt(catalog.List_Rorg, positions.rorg);
     if (!choice.rorg)
         return choice;
-    choice.func = at(choice.rorg->List_Func, positions.func);
+    choice.func = itemAt(choice.rorg->List_Func, positions.func);
     if (!choice.func)
         return choice;
-    choice.type = at(choice.func->List_Type, positions.type);
+    choice.type = itemAt(choice.func->List_Type, positions.type);
     if (!choice.type)
         return choice;
-    choice.case_ = at(choice.type->List_Case, positions.caseIndex);
+    choice.case_ = itemAt(choice.type->List_Case, positions.caseIndex);
     if (!choice.case_)
         return choice;
     choice.caseIndex = positions.caseIndex;
-    choice.dataField = at(choice.case_->List_DataField, positions.dataField);
+    choice.dataField = itemAt(choice.case_->List_DataField, positions.dataField);
     return choice;
 }
 

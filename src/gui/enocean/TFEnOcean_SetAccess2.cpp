@@ -2,6 +2,7 @@
 
 #include "app/AppValues.h"
 #include "catalog/UEnOcean_Catalog.h"
+#include "common/ListAt.h"
 #include "gui/enocean/TFEnOcean_Device.h"
 #include "gui/enocean/TFEnOcean_Variable.h"
 #include "gui/map/TFVariableMap.h"
@@ -60,12 +61,6 @@ FlatButton* toolButton(const QString& name, QWidget* parent, QStyle::StandardPix
     b->setFixedSize(TFEnOcean_SetAccess2::ToolButtonSize, TFEnOcean_SetAccess2::ToolButtonSize);
     b->setStyleSheet(b->styleSheet() + QStringLiteral("QPushButton { padding: 2px; text-align: center; }"));
     return b;
-}
-
-template <typename T> T* itemAt(const std::vector<std::unique_ptr<T>>& list, int index)
-{
-    return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[static_cast<std::size_t>(index)].get()
-                                                                       : nullptr;
 }
 
 } // namespace
