@@ -460,23 +460,38 @@ const TCase* TCatalog_EnOcean::Get_CaseObj(std::int32_t RorgNum, std::int32_t Fu
     });
 }
 
+const TRorg* TCatalog_EnOcean::findRorg(std::int32_t RorgNum) const
+{
+    return findFirst(List_Rorg, [&](const TRorg& r) { return r.Number == RorgNum; });
+}
+
+const TFunc* TCatalog_EnOcean::findFunc(std::int32_t RorgNum, std::int32_t FuncNum) const
+{
+    return searchAllParents(List_Rorg, RorgNum, FuncNum, [](const TFunc& f) { return &f; });
+}
+
+const TType* TCatalog_EnOcean::findType(std::int32_t RorgNum, std::int32_t FuncNum, std::int32_t TypeNum) const
+{
+    return searchAllParents(List_Rorg, RorgNum, FuncNum, [&](const TFunc& func) {
+        return findFirst(func.List_Type, [&](const TType& t) { return t.Number == TypeNum; });
+    });
+}
+
 QString TCatalog_EnOcean::Get_Rorg_Name_Str(std::int32_t RorgNum) const
 {
-    const TRorg* rorg = findFirst(List_Rorg, [&](const TRorg& r) { return r.Number == RorgNum; });
+    const TRorg* rorg = findRorg(RorgNum);
     return rorg ? numberDisplayText(RorgNum, rorg->Title) : QString();
 }
 
 QString TCatalog_EnOcean::Get_Func_Name_Str(std::int32_t RorgNum, std::int32_t FuncNum) const
 {
-    const TFunc* func = searchAllParents(List_Rorg, RorgNum, FuncNum, [](const TFunc& f) { return &f; });
+    const TFunc* func = findFunc(RorgNum, FuncNum);
     return func ? numberDisplayText(FuncNum, func->Title) : QString();
 }
 
 QString TCatalog_EnOcean::Get_Type_Name_Str(std::int32_t RorgNum, std::int32_t FuncNum, std::int32_t TypeNum) const
 {
-    const TType* type = searchAllParents(List_Rorg, RorgNum, FuncNum, [&](const TFunc& func) {
-        return findFirst(func.List_Type, [&](const TType& t) { return t.Number == TypeNum; });
-    });
+    const TType* type = findType(RorgNum, FuncNum, TypeNum);
     return type ? numberDisplayText(TypeNum, type->Title) : QString();
 }
 

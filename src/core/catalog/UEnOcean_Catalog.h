@@ -117,6 +117,10 @@ public:
     // the catalog; nullptr when absent. Names are empty when absent.
     const TCase* Get_CaseObj(std::int32_t RorgNum, std::int32_t FuncNum, std::int32_t TypeNum,
                              std::int32_t CaseNum) const;
+    // The profile's objects by number under the same rule, for callers that need more than a name.
+    const TRorg* findRorg(std::int32_t RorgNum) const;
+    const TFunc* findFunc(std::int32_t RorgNum, std::int32_t FuncNum) const;
+    const TType* findType(std::int32_t RorgNum, std::int32_t FuncNum, std::int32_t TypeNum) const;
     QString Get_Rorg_Name_Str(std::int32_t RorgNum) const;
     QString Get_Func_Name_Str(std::int32_t RorgNum, std::int32_t FuncNum) const;
     QString Get_Type_Name_Str(std::int32_t RorgNum, std::int32_t FuncNum, std::int32_t TypeNum) const;

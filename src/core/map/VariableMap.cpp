@@ -20,26 +20,7 @@ struct ProfileInCatalog
 
 ProfileInCatalog findProfile(const TCatalog_EnOcean& catalog, int rorgNum, int funcNum, int typeNum)
 {
-    ProfileInCatalog found;
-    for (const auto& rorg : catalog.List_Rorg) {
-        if (rorg->Number != rorgNum)
-            continue;
-        if (!found.rorg)
-            found.rorg = rorg.get();
-        for (const auto& func : rorg->List_Func) {
-            if (func->Number != funcNum)
-                continue;
-            if (!found.func)
-                found.func = func.get();
-            for (const auto& type : func->List_Type) {
-                if (type->Number == typeNum) {
-                    found.type = type.get();
-                    return found;
-                }
-            }
-        }
-    }
-    return found;
+    return {catalog.findRorg(rorgNum), catalog.findFunc(rorgNum, funcNum), catalog.findType(rorgNum, funcNum, typeNum)};
 }
 
 const TDataField* findField(const TCase& c, const QString& data)

@@ -1,5 +1,6 @@
 #include "radio/LearnList.h"
 
+#include "catalog/UEnOcean_Catalog.h"
 #include "radio/TelegramDecoder.h"
 
 #include <algorithm>
@@ -63,7 +64,7 @@ LearnAddOutcome addLearnedDevices(TEnOcean_Model& model, const TCatalog_EnOcean&
             outcome.secure.append(id);
         if (!s.profile) {
             outcome.withoutProfile.append(id);
-        } else if (!findCatalogType(catalog, *s.profile)) {
+        } else if (!catalog.findType(s.profile->rorgNum, s.profile->funcNum, s.profile->typeNum)) {
             outcome.withoutEntry.append(id);
         } else {
             auto entry = std::make_unique<TRorFunTyp>();

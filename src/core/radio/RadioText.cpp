@@ -89,7 +89,7 @@ QString teachInLine(const TeachIn& t, const TCatalog_EnOcean& catalog)
 
 QString profileTitle(const ProfileNumbers& profile, const TCatalog_EnOcean& catalog)
 {
-    const TType* type = findCatalogType(catalog, profile);
+    const TType* type = catalog.findType(profile.rorgNum, profile.funcNum, profile.typeNum);
     return type ? profileText(profile) + QLatin1Char(' ') + type->Title : profileText(profile);
 }
 
@@ -157,7 +157,8 @@ QJsonObject decodedJson(const DecodedTelegram& d, const TCatalog_EnOcean& catalo
         QJsonObject ti{{QStringLiteral("kind"), teachInKindText(d.teachIn.kind)}};
         if (d.teachIn.profile) {
             ti[QStringLiteral("profile")] = profileText(*d.teachIn.profile);
-            if (const TType* type = findCatalogType(catalog, *d.teachIn.profile))
+            if (const TType* type = catalog.findType(d.teachIn.profile->rorgNum, d.teachIn.profile->funcNum,
+                                                     d.teachIn.profile->typeNum))
                 ti[QStringLiteral("title")] = type->Title;
         }
         if (d.teachIn.manufacturer)

@@ -84,23 +84,6 @@ QString DecodedField::valueText() const
     return text;
 }
 
-const TType* findCatalogType(const TCatalog_EnOcean& catalog, const ProfileNumbers& profile)
-{
-    for (const auto& r : catalog.List_Rorg) {
-        if (r->Number != profile.rorgNum)
-            continue;
-        for (const auto& f : r->List_Func) {
-            if (f->Number != profile.funcNum)
-                continue;
-            for (const auto& t : f->List_Type) {
-                if (t->Number == profile.typeNum)
-                    return t.get();
-            }
-        }
-    }
-    return nullptr;
-}
-
 CaseChoice identifyCase(const TType& type, const RadioTelegram& telegram)
 {
     const auto& cases = type.List_Case;
@@ -154,7 +137,7 @@ DecodedTelegram decodeTelegram(const RadioTelegram& telegram, const TDeviceList&
         DecodedEntry out;
         out.entry = static_cast<int>(e);
         out.profile = ProfileNumbers{entry.RorgNum, entry.FuncNum, entry.TypeNum};
-        const TType* type = findCatalogType(catalog, out.profile);
+        const TType* type = catalog.findType(out.profile.rorgNum, out.profile.funcNum, out.profile.typeNum);
         if (!type) {
             out.outcome = DecodedEntry::Outcome::NotInCatalog;
             decoded.entries.push_back(std::move(out));

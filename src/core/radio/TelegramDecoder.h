@@ -79,8 +79,4 @@ CaseChoice identifyCase(const TType& type, const RadioTelegram& telegram);
 DecodedTelegram decodeTelegram(const RadioTelegram& telegram, const TDeviceList& devices,
                                const TCatalog_EnOcean& catalog);
 
-// The profile's type in the catalog, found the way the access window names profiles (every RORG and
-// FUNC of the numbers in turn, the first hit wins); nullptr when absent.
-const TType* findCatalogType(const TCatalog_EnOcean& catalog, const ProfileNumbers& profile);
-
 } // namespace tessel
