@@ -34,6 +34,10 @@ done
 
 xd_start_display
 export WINEDEBUG=-all
+# A Wine server left from the tests (started without a display) would keep the new program's
+# windows off this display: start from a fresh one.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
 (cd "$folder" && exec wine "$folder/$(basename "$exe")") >"$XD_WORK/wine.log" 2>&1 &
 XD_APP_PID=$!
 if ! main=$(xd_wait_window '^Korvan - Configurator VUV4710' 120); then
