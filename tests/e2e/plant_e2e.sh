@@ -3,7 +3,12 @@
 # set its communication parameters, declare one device with one variable, compile and update; then
 # check every file that the road leaves behind.
 #
-#   plant_e2e.sh TESSEL TESSEL_CLI
+#   plant_e2e.sh TESSEL TESSEL_CLI STANDIN
+#
+# TESSEL is the program built here, or tessel.exe in an unpacked Windows package, which then runs
+# under Wine from a copy of its folder; TESSEL_CLI is always this system's tessel-cli, so that the
+# images the program wrote are compared with the native compile. STANDIN is the stand-in program
+# (tests/support/StandIn.cpp) built for the same system as TESSEL; it plays the updater.
 #
 # Exit 0 passed, 1 failed, 77 skipped (a tool for the virtual display is missing).
 # The only address ever pinged is 127.0.0.1: the settings file starts the update window's boxes at
@@ -19,6 +24,14 @@ source "$here/xdriver.sh"
 
 tessel=${1:?path of the tessel executable}
 tessel_cli=${2:?path of the tessel-cli executable}
+standin=${3:?path of the stand-in program}
+windows=0
+if [[ "$tessel" == *.exe ]]; then
+    windows=1
+    XD_TOOLS+=(wine winepath)
+    XD_RUNNER=(wine)
+    export WINEDEBUG=-all
+fi
 
 absent=$(xd_missing_tools)
 if [[ -n "$absent" ]]; then
@@ -67,15 +80,17 @@ expect_eq()
 
 # ---- The program folder: bundled languages and catalog, an updater that keeps its job file, and
 # a settings file whose device address is loopback.
-xd_program_folder "$prog" "$tessel"
-cat >"$prog/Ethernet_Update.exe" <<'UPDATER'
-#!/bin/sh
-# Stands in for the updater: keeps the job file it finds and how it was started.
-cp Ethernet_Update.xml recorded_job.xml
-echo "$#" >updater_arguments
-pwd >updater_folder
-UPDATER
+if ((windows)); then
+    # The unpacked package as a user has it: the program with its libraries, plugins and data.
+    mkdir -p "$prog"
+    cp -r "$(dirname "$tessel")"/. "$prog/"
+else
+    xd_program_folder "$prog" "$tessel"
+fi
+# The updater's stand-in keeps the job file it finds and records its folder and arguments.
+cp "$standin" "$prog/Ethernet_Update.exe"
 chmod +x "$prog/Ethernet_Update.exe"
+printf 'copy Ethernet_Update.xml recorded_job.xml\nrecord updater_record\n' >"$prog/Ethernet_Update.do"
 # The firmware that "Firmware + Configuration" transfers: any bytes do for the stand-in updater.
 printf 'firmware' >"$prog/MASTER/SimQ4710.sim"
 cat >"$prog/Tessel.xml" <<'SETTINGS'
@@ -100,7 +115,15 @@ else
     echo "No network namespace here; the address boxes are checked before the update."
 fi
 started=$SECONDS
-xd_start_program "$prog/tessel"
+if ((windows)); then
+    # A Wine server left from an earlier run (perhaps without a display) would keep the windows off
+    # this display.
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    xd_start_program "$prog/tessel.exe"
+else
+    xd_start_program "$prog/tessel"
+fi
 
 # ---- Step 1: create the configuration "Plant".
 main=$(xd_wait_window '^Korvan - Configurator VUV4710' 90)
@@ -180,10 +203,10 @@ for i in 0 1 2 3; do
 done
 xd_click "$boot" -108 -20 # Btn_Update
 for ((i = 0; i < 200; i++)); do
-    [[ -f "$prog/updater_folder" ]] && break
+    [[ -f "$prog/updater_record" ]] && break
     sleep 0.1
 done
-[[ -f "$prog/updater_folder" ]] || {
+[[ -f "$prog/updater_record" ]] || {
     xd_windows >&2
     fail "the updater was not started"
 }
@@ -272,14 +295,21 @@ expect_eq "map rows" "$(tail -n +2 "$XD_WORK/map.csv" | wc -l)" 1
 expect_eq "map row" "$(tail -n +2 "$XD_WORK/map.csv" | cut -d, -f1,2,4,10,13-17,18-23 | tr -d '\r')" \
     "0x01A2B3C4,27440068,A5-02-05,Temperature,16,8,1,0,8,°C,255,0,0,+40,value = 0 + (raw - 255) * -40 / 255"
 
-# ---- The job file that the updater found, and how it was started.
+# ---- The job file that the updater found, and how it was started: in the program folder, without
+# arguments. The program names files as its system writes paths.
 job="$prog/recorded_job.xml"
 [[ -f "$job" ]] || fail "the updater did not find a job file"
-expect_eq "updater arguments" "$(cat "$prog/updater_arguments")" 0
-expect_eq "updater folder" "$(cat "$prog/updater_folder")" "$(cd "$prog" && pwd -P)"
+if ((windows)); then
+    folder=$(winepath -w "$prog")
+    files="$folder\\MASTER\\SimQ4710.sim $folder\\PROJECTS\\Plant\\bin\\bank1.bin $folder\\PROJECTS\\Plant\\bin\\bank2.bin"
+else
+    folder=$(cd "$prog" && pwd -P)
+    files="$prog/MASTER/SimQ4710.sim $prog/PROJECTS/Plant/bin/bank1.bin $prog/PROJECTS/Plant/bin/bank2.bin"
+fi
+expect_eq "updater record" "$(tr -d '\r' <"$prog/updater_record")" "$folder"
 expect_eq "job IP_Address_Dev" "$(xml_text "$job" IP_Address_Dev)" 127.0.0.1
-expect_eq "job files" "$(xml_text "$job" Ope_FileName | xargs)" \
-    "$prog/MASTER/SimQ4710.sim $prog/PROJECTS/Plant/bin/bank1.bin $prog/PROJECTS/Plant/bin/bank2.bin"
+# Joined by blanks without xargs, which would take the backslashes of Windows paths for escapes.
+expect_eq "job files" "$(xml_text "$job" Ope_FileName | tr -d '\r' | paste -sd' ')" "$files"
 expect_eq "job start addresses" "$(xml_text "$job" Ope_Start_Address | xargs)" "0x8000 0x07000 0x80000"
 expect_eq "job read-back" "$(xml_text "$job" Ope_Read_Back | xargs)" "1 1 1"
 

@@ -18,9 +18,10 @@ cleanup()
 }
 trap cleanup EXIT
 
-missing=$(xd_missing_tools)
-if [[ -n "$missing" ]] || ! command -v wine >/dev/null; then
-    echo "skipped: missing ${missing} wine" >&2
+XD_TOOLS+=(wine wineserver)
+absent=$(xd_missing_tools)
+if [[ -n "$absent" ]]; then
+    echo "skipped: missing $absent" >&2
     exit 77
 fi
 

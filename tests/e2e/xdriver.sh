@@ -9,6 +9,8 @@
 XD_TOOLS=(Xvfb xdotool xclip)
 XD_XVFB_PID=
 XD_APP_PID=
+# What runs the program: nothing for a native one, (wine) for the Windows package.
+XD_RUNNER=()
 
 # Prints the tools that are missing, one line; nothing when all are there.
 xd_missing_tools()
@@ -75,14 +77,14 @@ xd_start_program()
     local -a prefix=()
     if [[ "${XD_ISOLATE:-0}" == 1 ]]; then
         # shellcheck disable=SC2016 # "$0" belongs to the inner shell
-        prefix=("${XD_UNSHARE[@]}" sh -c 'ip link set lo up && exec "$0"')
+        prefix=("${XD_UNSHARE[@]}" sh -c 'ip link set lo up && exec "$0" "$@"')
     fi
     # The X keyboard library calls strndup on a counted buffer without a terminating zero, which
     # is correct C but what AddressSanitizer's strict string checks report; the later setting wins.
     local asan=${ASAN_OPTIONS:-}
     [[ -n "$asan" ]] && asan+=":strict_string_checks=0"
     ASAN_OPTIONS=$asan QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$XD_WORK/runtime" XDG_CONFIG_HOME="$XD_WORK/config" \
-        XDG_CACHE_HOME="$XD_WORK/cache" "${prefix[@]}" "$program" >"$XD_WORK/program.log" 2>&1 &
+        XDG_CACHE_HOME="$XD_WORK/cache" "${prefix[@]}" "${XD_RUNNER[@]}" "$program" >"$XD_WORK/program.log" 2>&1 &
     XD_APP_PID=$!
 }
 
@@ -162,13 +164,20 @@ xd_fill()
 }
 
 # The whole text of the edit box under the point, read back through the X selection that
-# selecting it fills: what the box really holds, not what was meant to be typed.
+# selecting it fills: what the box really holds, not what was meant to be typed. A program under
+# Wine fills no X selection by selecting; it copies, and Wine hands the clipboard to X.
 xd_box_text()
 {
     xd_click "$1" "$2" "$3"
-    xdotool key ctrl+a
-    sleep 0.2
-    timeout 5 xclip -o -selection primary 2>/dev/null || true
+    if ((${#XD_RUNNER[@]} > 0)); then
+        xdotool key ctrl+a ctrl+c
+        sleep 0.3
+        timeout 5 xclip -o -selection clipboard 2>/dev/null || true
+    else
+        xdotool key ctrl+a
+        sleep 0.2
+        timeout 5 xclip -o -selection primary 2>/dev/null || true
+    fi
 }
 
 # Opens a drop-down list and chooses the first item that starts with the text (type-ahead).
