@@ -2,6 +2,7 @@
 
 #include "lang/TextId.h"
 #include "support/StandIn.h"
+#include "support/UpdateFakes.h"
 #include "update/UpdateSequence.h"
 
 #include <QDir>
@@ -16,48 +17,9 @@
 namespace tessel {
 namespace {
 
-class FakeClock : public WaitClock
-{
-public:
-    std::int64_t nowMs() override { return now; }
-    void pause(int ms) override { now += ms; }
-    std::int64_t now = 0;
-};
-
-enum class Reply { Answer, Silence, NoOutcome, CannotResolve, Refused };
-
-// Answers every request the same way, moving the clock as a real client would.
-class FakeEcho : public EchoClient
-{
-public:
-    FakeEcho(FakeClock& clock, Reply reply) : m_clock(clock), m_reply(reply) {}
-
-    std::optional<int> echo(const QString& host) override
-    {
-        hosts.push_back(host);
-        switch (m_reply) {
-        case Reply::Answer:
-            m_clock.now += 1;
-            return 1052;
-        case Reply::Silence:
-            m_clock.now += 400;
-            return 0;
-        case Reply::NoOutcome:
-            return std::nullopt;
-        case Reply::CannotResolve:
-            throw EchoError(EchoError::Kind::CannotResolve, QStringLiteral("not an address"));
-        case Reply::Refused:
-            throw EchoError(EchoError::Kind::Failure, QStringLiteral("raw sockets are not permitted"));
-        }
-        return std::nullopt;
-    }
-
-    std::vector<QString> hosts;
-
-private:
-    FakeClock& m_clock;
-    Reply m_reply;
-};
+using testing::FakeClock;
+using testing::FakeEcho;
+using testing::Reply;
 
 QByteArray readAll(const QString& path)
 {
@@ -126,7 +88,7 @@ TEST_P(UpdateSequenceTest, EachStepRunsOnlyAfterTheOneBefore)
         ASSERT_TRUE(QDir().mkpath(jobFile));
     }
     FakeClock clock;
-    FakeEcho echo(clock, c.reply);
+    FakeEcho echo(&clock, c.reply);
     std::vector<QString> started;
     const ProgramStarter start = [&](const QString& program, const QString& parameters, bool hidden) {
         started.push_back(program);
@@ -151,7 +113,7 @@ TEST_P(UpdateSequenceTest, EachStepRunsOnlyAfterTheOneBefore)
 
     const Result<UpdateRun> run = runUpdateSequence(folder.job, folder.program(), echo, clock, start, checked);
 
-    EXPECT_EQ(echo.hosts.size(), c.requests);
+    EXPECT_EQ(echo.hosts->size(), c.requests);
     EXPECT_EQ(checks, c.checked ? 1 : 0);
     const bool jobWritten = c.fault == UpdateFault::None || c.fault == UpdateFault::UpdaterNotStarted;
     EXPECT_EQ(QFileInfo(jobFile).isFile(), jobWritten);
@@ -224,7 +186,7 @@ TEST(UpdateSequence, TheUpdaterFindsTheJobBesideIt)
     const QString error = testing::installStandIn(updater, "copy Ethernet_Update.xml seen.xml\nexit 0");
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     FakeClock clock;
-    FakeEcho echo(clock, Reply::Answer);
+    FakeEcho echo(&clock, Reply::Answer);
     SteadyClock wait;
     const ProgramStarter start = [&wait](const QString& program, const QString& parameters, bool hidden) {
         return Start_Program(program, parameters, hidden, wait, 20000);

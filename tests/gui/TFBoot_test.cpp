@@ -6,6 +6,7 @@
 #include "gui/widgets/Look.h"
 #include "gui/widgets/Prompt.h"
 #include "support/StandIn.h"
+#include "support/UpdateFakes.h"
 #include "update/IcmpEchoClient.h"
 #include "update/StartProgram.h"
 #include "update/UBoot.h"
@@ -42,54 +43,9 @@ void installProgram(const QString& path, const QByteArray& actions)
     QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
-class FakeClock : public WaitClock
-{
-public:
-    std::int64_t nowMs() override { return now; }
-    void pause(int ms) override { now += ms; }
-    std::int64_t now = 0;
-};
-
-enum class Reply { Answer, Silence, NoOutcome, CannotResolve, Refused };
-
-// Answers every request the same way; the clock moves as a real client's would.
-class FakeEcho : public EchoClient
-{
-public:
-    FakeEcho(FakeClock* clock, Reply reply, std::function<void()> during = {})
-        : m_clock(clock), m_reply(reply), m_during(std::move(during))
-    {
-    }
-
-    std::optional<int> echo(const QString& host) override
-    {
-        hosts->push_back(host);
-        if (m_during)
-            m_during();
-        switch (m_reply) {
-        case Reply::Answer:
-            m_clock->now += 1;
-            return 1052;
-        case Reply::Silence:
-            m_clock->now += 400;
-            return 0;
-        case Reply::NoOutcome:
-            return std::nullopt;
-        case Reply::CannotResolve:
-            throw EchoError(EchoError::Kind::CannotResolve, QStringLiteral("not an address"));
-        case Reply::Refused:
-            throw EchoError(EchoError::Kind::Failure, QStringLiteral("raw sockets are not permitted"));
-        }
-        return std::nullopt;
-    }
-
-    std::shared_ptr<std::vector<QString>> hosts = std::make_shared<std::vector<QString>>();
-
-private:
-    FakeClock* m_clock;
-    Reply m_reply;
-    std::function<void()> m_during;
-};
+using tessel::testing::FakeClock;
+using tessel::testing::FakeEcho;
+using tessel::testing::Reply;
 
 struct StartCall
 {
