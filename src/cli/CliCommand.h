@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCommandLineOption>
 #include <QStringList>
 
 #include <optional>
@@ -8,6 +9,10 @@
 #include <map>
 
 class QCommandLineParser;
+
+namespace tessel {
+struct Failure;
+}
 
 namespace tessel::cli {
 
@@ -52,6 +57,16 @@ void errLine(const QString& line);
 // Makes stdout and stderr carry the program's bytes unchanged (UTF-8, "\n" line ends) on every
 // system, so that scripts and tests see the same output everywhere. Called once at start-up.
 void prepareConsole();
+
+// The --catalog option of the commands that read the catalog, and the file a run names with it: the
+// given one, else CAT_EnOcean/eep.xml in the program folder (defaultCatalogFile).
+QCommandLineOption catalogFileOption();
+QString defaultCatalogFile();
+QString catalogFileOf(const QCommandLineParser& parser, const QCommandLineOption& option);
+// Prints why the catalog file cannot be read and returns ExitFailure.
+int catalogFailure(const QString& file, const Failure& failure);
+// Fails (ExitFailure, with the reason) unless folder is an existing configuration folder.
+std::optional<int> requireConfigFolder(const QString& folder);
 
 // Parses a command's arguments (the parser must have its help option). Gives the exit code when
 // the command is already done: bad usage (2, with the parser's error and help) or --help (0).

@@ -137,9 +137,7 @@ int runCatalog(const QStringList& arguments)
         QStringLiteral("Reads the EnOcean profile catalog as the program does at start-up and prints a summary, "
                        "or with --json the whole tree."));
     parser.addHelpOption();
-    const QCommandLineOption catalogOption(
-        QStringLiteral("catalog"), QStringLiteral("Catalog file (default: CAT_EnOcean/eep.xml in the program folder)."),
-        QStringLiteral("FILE"));
+    const QCommandLineOption catalogOption = catalogFileOption();
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print the whole tree as one JSON object."));
     parser.addOption(catalogOption);
     parser.addOption(json);
@@ -148,15 +146,11 @@ int runCatalog(const QStringList& arguments)
     if (!parser.positionalArguments().isEmpty())
         return usage(parser.helpText());
 
-    const QString file =
-        parser.isSet(catalogOption)
-            ? parser.value(catalogOption)
-            : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("CAT_EnOcean/eep.xml"));
+    const QString file = catalogFileOf(parser, catalogOption);
     TCatalog_EnOcean catalog;
     const Result<bool> read = catalog.readCatalog(file);
     if (!read.ok())
-        return fail(QStringLiteral("catalog '%1' cannot be read: %2")
-                        .arg(QDir::toNativeSeparators(file), read.error().message));
+        return catalogFailure(file, read.error());
     const bool result = read.value();
 
     if (parser.isSet(json)) {

@@ -19,9 +19,7 @@ int runCompile(const QStringList& arguments)
         QStringLiteral("Compiles CONFIG_DIR/ParGen.xml and CONFIG_DIR/EnOcean.xml into bank1.bin and bank2.bin, as "
                        "step 4 of the program does. On any refusal no image file is written or replaced."));
     parser.addHelpOption();
-    const QCommandLineOption catalogOption(
-        QStringLiteral("catalog"), QStringLiteral("Catalog file (default: CAT_EnOcean/eep.xml in the program folder)."),
-        QStringLiteral("FILE"));
+    const QCommandLineOption catalogOption = catalogFileOption();
     const QCommandLineOption outOption(QStringLiteral("out"),
                                        QStringLiteral("Folder for the two images (default: CONFIG_DIR/bin)."),
                                        QStringLiteral("DIR"));
@@ -35,21 +33,16 @@ int runCompile(const QStringList& arguments)
     const QStringList folders = parser.positionalArguments();
     if (folders.size() != 1)
         return usage(parser.helpText());
+    if (const std::optional<int> missing = requireConfigFolder(folders.first()))
+        return *missing;
     const QDir config(folders.first());
-    if (!QFileInfo(folders.first()).isDir())
-        return fail(
-            QStringLiteral("configuration folder '%1' does not exist").arg(QDir::toNativeSeparators(folders.first())));
 
     // Unlike the program, which runs on with whatever catalog it found, a compile without its catalog
     // would silently drop every variable: refuse instead.
-    const QString catalogFile =
-        parser.isSet(catalogOption)
-            ? parser.value(catalogOption)
-            : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("CAT_EnOcean/eep.xml"));
+    const QString catalogFile = catalogFileOf(parser, catalogOption);
     TCatalog_EnOcean catalog;
     if (const Result<bool> read = catalog.readCatalog(catalogFile); !read.ok())
-        return fail(QStringLiteral("catalog '%1' cannot be read: %2")
-                        .arg(QDir::toNativeSeparators(catalogFile), read.error().message));
+        return catalogFailure(catalogFile, read.error());
 
     const QString binFolder =
         parser.isSet(outOption) ? parser.value(outOption) : config.filePath(QStringLiteral("bin"));

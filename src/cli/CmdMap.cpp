@@ -79,9 +79,7 @@ int runMap(const QStringList& arguments)
         "size), its profile and data field, and how its raw bits become a value. Placement checks are printed as "
         "warnings on stderr; a variable occupies the bits from Position * 8 + Bit Start for its bit size."));
     parser.addHelpOption();
-    const QCommandLineOption catalogOption(
-        QStringLiteral("catalog"), QStringLiteral("Catalog file (default: CAT_EnOcean/eep.xml in the program folder)."),
-        QStringLiteral("FILE"));
+    const QCommandLineOption catalogOption = catalogFileOption();
     const QCommandLineOption formatOption(QStringLiteral("format"), QStringLiteral("csv (default), json or pdf."),
                                           QStringLiteral("FORMAT"), FormatCsv);
     const QCommandLineOption outOption(QStringLiteral("out"),
@@ -105,15 +103,11 @@ int runMap(const QStringList& arguments)
         return usage(QStringLiteral("unknown format '%1': csv, json or pdf\n\n%2").arg(format, parser.helpText()));
     if (format == FormatPdf && !parser.isSet(outOption))
         return usage(QStringLiteral("--format pdf needs --out FILE\n\n%1").arg(parser.helpText()));
-    if (!QFileInfo(folders.first()).isDir())
-        return fail(
-            QStringLiteral("configuration folder '%1' does not exist").arg(QDir::toNativeSeparators(folders.first())));
+    if (const std::optional<int> missing = requireConfigFolder(folders.first()))
+        return *missing;
     const QDir config(folders.first());
 
-    const QString catalogFile =
-        parser.isSet(catalogOption)
-            ? parser.value(catalogOption)
-            : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("CAT_EnOcean/eep.xml"));
+    const QString catalogFile = catalogFileOf(parser, catalogOption);
     // The two files are read at once, EnOcean.xml on a thread of its own: both are megabytes at the
     // image's size limit. Their failures are still told in the order the reads are written here.
     const QString enOceanPath = config.filePath(QStringLiteral("EnOcean.xml"));
@@ -127,8 +121,7 @@ int runMap(const QStringList& arguments)
     const Result<bool> catalogRead = catalog.readCatalog(catalogFile);
     EnOceanRead read = enOcean.valid() ? enOcean.get() : readEnOcean(enOceanPath);
     if (!catalogRead.ok())
-        return fail(QStringLiteral("catalog '%1' cannot be read: %2")
-                        .arg(QDir::toNativeSeparators(catalogFile), catalogRead.error().message));
+        return catalogFailure(catalogFile, catalogRead.error());
     // A map of part of the devices would pass for the whole: a file read only in part is refused.
     if (!read.error.isEmpty())
         return fail(read.error);

@@ -67,8 +67,8 @@ int runModel(const QStringList& arguments)
     if (!parser.isSet(json) || folders.size() != 1)
         return usage(parser.helpText());
     const QString& folder = folders.first();
-    if (!QFileInfo(folder).isDir())
-        return fail(QStringLiteral("configuration folder '%1' does not exist").arg(folder));
+    if (const std::optional<int> missing = requireConfigFolder(folder))
+        return *missing;
 
     TEnOcean_Model model;
     const EnOceanLoadReport report = model.Load_Configuration(QDir(folder).filePath(QStringLiteral("EnOcean.xml")));

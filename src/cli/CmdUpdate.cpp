@@ -47,20 +47,18 @@ int runUpdate(const QStringList& arguments)
     const QStringList optionTexts{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
     if (!optionTexts.contains(optionText))
         return usage(QStringLiteral("--option must be 0, 1 or 2\n\n") + parser.helpText());
-    if (!QFileInfo(folders.first()).isDir())
-        return fail(
-            QStringLiteral("configuration folder '%1' does not exist").arg(QDir::toNativeSeparators(folders.first())));
+    if (const std::optional<int> missing = requireConfigFolder(folders.first()))
+        return *missing;
 
     const QString programFolder = QCoreApplication::applicationDirPath();
     const QString configFolder = QDir::cleanPath(QFileInfo(folders.first()).absoluteFilePath());
     const QDir config(configFolder);
 
     // 1. The images, exactly as step 4 makes them; a refusal stops before anything else.
-    const QString catalogFile = QDir(programFolder).filePath(QStringLiteral("CAT_EnOcean/eep.xml"));
+    const QString catalogFile = defaultCatalogFile();
     TCatalog_EnOcean catalog;
     if (const Result<bool> read = catalog.readCatalog(catalogFile); !read.ok())
-        return fail(QStringLiteral("catalog '%1' cannot be read: %2")
-                        .arg(QDir::toNativeSeparators(catalogFile), read.error().message));
+        return catalogFailure(catalogFile, read.error());
     const Result<CompileOutcome> compiled = compileConfiguration(
         config.filePath(QStringLiteral("ParGen.xml")), config.filePath(QStringLiteral("EnOcean.xml")), catalog,
         config.filePath(QStringLiteral("bin")), warnLeftOut(parser.isSet(strict)));

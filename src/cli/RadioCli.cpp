@@ -24,18 +24,14 @@ void RadioOptions::addTo(QCommandLineParser& parser) const
 std::optional<int> RadioOptions::load(const QCommandLineParser& parser, RadioContext& context) const
 {
     context.json = parser.isSet(json);
-    const QString catalogFile =
-        parser.isSet(catalog)
-            ? parser.value(catalog)
-            : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("CAT_EnOcean/eep.xml"));
+    const QString catalogFile = catalogFileOf(parser, catalog);
     if (const Result<bool> read = context.catalog.readCatalog(catalogFile); !read.ok())
-        return fail(QStringLiteral("catalog '%1' cannot be read: %2")
-                        .arg(QDir::toNativeSeparators(catalogFile), read.error().message));
+        return catalogFailure(catalogFile, read.error());
     if (!parser.isSet(config))
         return std::nullopt;
     const QString folder = parser.value(config);
-    if (!QFileInfo(folder).isDir())
-        return fail(QStringLiteral("configuration folder '%1' does not exist").arg(QDir::toNativeSeparators(folder)));
+    if (const std::optional<int> missing = requireConfigFolder(folder))
+        return *missing;
     const QString path = QDir(folder).filePath(QStringLiteral("EnOcean.xml"));
     QFile file(path);
     if (!file.exists())

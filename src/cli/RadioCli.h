@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CliCommand.h"
+
 #include "catalog/UEnOcean_Catalog.h"
 #include "enocean/TDevice_EnOcean.h"
 #include "radio/Esp3.h"
@@ -28,9 +30,7 @@ struct RadioOptions
     QCommandLineOption config{QStringLiteral("config"),
                               QStringLiteral("Configuration folder whose EnOcean.xml names the devices to decode."),
                               QStringLiteral("DIR")};
-    QCommandLineOption catalog{QStringLiteral("catalog"),
-                               QStringLiteral("Catalog file (default: CAT_EnOcean/eep.xml in the program folder)."),
-                               QStringLiteral("FILE")};
+    QCommandLineOption catalog = catalogFileOption();
     QCommandLineOption json{QStringLiteral("json"), QStringLiteral("Print one JSON object per line.")};
 
     void addTo(QCommandLineParser& parser) const;

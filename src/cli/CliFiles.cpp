@@ -1,0 +1,41 @@
+#include "CliCommand.h"
+
+#include "catalog/UEnOcean_Catalog.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace tessel::cli {
+
+QCommandLineOption catalogFileOption()
+{
+    return QCommandLineOption(QStringLiteral("catalog"),
+                              QStringLiteral("Catalog file (default: CAT_EnOcean/eep.xml in the program folder)."),
+                              QStringLiteral("FILE"));
+}
+
+QString defaultCatalogFile()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("CAT_EnOcean/eep.xml"));
+}
+
+QString catalogFileOf(const QCommandLineParser& parser, const QCommandLineOption& option)
+{
+    return parser.isSet(option) ? parser.value(option) : defaultCatalogFile();
+}
+
+int catalogFailure(const QString& file, const Failure& failure)
+{
+    return fail(QStringLiteral("catalog '%1' cannot be read: %2").arg(QDir::toNativeSeparators(file), failure.message));
+}
+
+std::optional<int> requireConfigFolder(const QString& folder)
+{
+    if (QFileInfo(folder).isDir())
+        return std::nullopt;
+    return fail(QStringLiteral("configuration folder '%1' does not exist").arg(QDir::toNativeSeparators(folder)));
+}
+
+} // namespace tessel::cli
