@@ -140,18 +140,14 @@ void TFRadioLearn::showSenders()
 
 LearnAddOutcome TFRadioLearn::addSelected()
 {
-    std::vector<LearnedSender> chosen;
+    // In list order, whatever order the user clicked them in: each row keeps its sender's position.
+    std::vector<int> positions;
     for (const QTreeWidgetItem* item : LV_Senders->selectedItems())
-        chosen.push_back(m_list.senders()[static_cast<std::size_t>(item->data(ColId, Qt::UserRole).toInt())]);
-    // In list order, whatever order the user clicked them in.
-    std::sort(chosen.begin(), chosen.end(), [this](const LearnedSender& a, const LearnedSender& b) {
-        const auto pos = [this](const LearnedSender& s) {
-            return std::find_if(m_list.senders().begin(), m_list.senders().end(),
-                                [&](const LearnedSender& x) { return x.id == s.id; }) -
-                   m_list.senders().begin();
-        };
-        return pos(a) < pos(b);
-    });
+        positions.push_back(item->data(ColId, Qt::UserRole).toInt());
+    std::sort(positions.begin(), positions.end());
+    std::vector<LearnedSender> chosen;
+    for (const int p : positions)
+        chosen.push_back(m_list.senders()[static_cast<std::size_t>(p)]);
     const LearnAddOutcome outcome = addLearnedDevices(m_model, m_values.catalogOrEmpty(), chosen);
     const LanguageTable& lang = m_values.lang;
     QStringList lines{lang[TextId::DevicesAdded].arg(outcome.added.size())};
