@@ -258,4 +258,35 @@ TEST_F(ReaderRefusal, CatalogStaysEmptyWithTheReason)
     EXPECT_TRUE(catalog.List_Rorg.empty());
 }
 
+TEST_F(ReaderRefusal, LargeCatalogIsKeptOnlyWhenWellFormed)
+{
+    // A catalog this large is read into profiles while its check still runs; the profiles of a
+    // document the check refuses must never reach the catalog, nor disturb what it already holds.
+    write(QStringLiteral("small.xml"), "<eep><profile><rorg><number>0xD5</number><title>1BS</title></rorg>"
+                                       "</profile></eep>");
+    QByteArray body("<eep><profile>\n");
+    int rorgs = 0;
+    while (body.size() < 400 * 1024) {
+        body += "<rorg><number>0xF6</number><title>RPS Telegram</title></rorg>\n";
+        ++rorgs;
+    }
+    const int lastLine = static_cast<int>(body.count('\n')) + 1;
+    write(QStringLiteral("large.xml"), body + "</profile></eep>\n");
+    write(QStringLiteral("doubled.xml"), body + "<rorg n=\"1\" n=\"2\"/></profile></eep>\n");
+
+    TCatalog_EnOcean catalog;
+    ASSERT_TRUE(tessel::testing::readCatalog(catalog, path(QStringLiteral("small.xml")), nullptr));
+    QString error;
+    EXPECT_FALSE(tessel::testing::readCatalog(catalog, path(QStringLiteral("doubled.xml")), &error));
+    EXPECT_EQ(error, QStringLiteral("duplicate attribute (line %1)").arg(lastLine));
+    ASSERT_EQ(catalog.List_Rorg.size(), 1u);
+    EXPECT_EQ(catalog.List_Rorg[0]->Number, 0xD5);
+    EXPECT_EQ(catalog.Rorg_SL.size(), 1);
+
+    ASSERT_TRUE(tessel::testing::readCatalog(catalog, path(QStringLiteral("large.xml")), nullptr));
+    EXPECT_EQ(catalog.List_Rorg.size(), static_cast<std::size_t>(rorgs) + 1);
+    EXPECT_EQ(catalog.Rorg_SL.size(), rorgs + 1);
+    EXPECT_EQ(catalog.List_Rorg.back()->Number, 0xF6);
+}
+
 } // namespace

@@ -6,9 +6,11 @@
 #include <QFile>
 #include <QStringBuilder>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <iterator>
 
 namespace tessel {
 namespace {
@@ -365,22 +367,30 @@ Result<bool> TCatalog_EnOcean::readCatalog(const QString& FileName)
         return refuse(failure(file.exists() ? file.errorString() : QStringLiteral("file does not exist")));
     const QByteArray data = file.readAll();
     file.close();
+    // The profiles are read aside while a large catalog's check still runs, and kept only when the
+    // file turns out well-formed.
+    std::vector<std::unique_ptr<TRorg>> rorgs;
+    QStringList titles;
+    bool result = true;
+    const auto readProfiles = [&](const pugi::xml_document& doc) {
+        const pugi::xml_node profile = profileElement(doc);
+        for (pugi::xml_node child = profile.first_child(); child; child = child.next_sibling()) {
+            if (!named(child, "rorg"))
+                continue;
+            auto rorg = std::make_unique<TRorg>();
+            result = rorg->Read_Rorg_XML(child);
+            if (result) {
+                titles.append(numberDisplayText(rorg->Number, rorg->Title));
+                rorgs.push_back(std::move(rorg));
+            }
+        }
+    };
     pugi::xml_document doc;
-    const Result<void> loaded = xml::loadBuffer(doc, data);
+    const Result<void> loaded = xml::loadBuffer(doc, data, readProfiles);
     if (!loaded.ok())
         return refuse(loaded.error());
-    const pugi::xml_node profile = profileElement(doc);
-    bool result = true;
-    for (pugi::xml_node child = profile.first_child(); child; child = child.next_sibling()) {
-        if (!named(child, "rorg"))
-            continue;
-        auto rorg = std::make_unique<TRorg>();
-        result = rorg->Read_Rorg_XML(child);
-        if (result) {
-            Rorg_SL.append(numberDisplayText(rorg->Number, rorg->Title));
-            List_Rorg.push_back(std::move(rorg));
-        }
-    }
+    Rorg_SL.append(titles);
+    std::move(rorgs.begin(), rorgs.end(), std::back_inserter(List_Rorg));
     return result;
 }
 

@@ -113,6 +113,12 @@ constexpr qsizetype ConcurrentFrom = 256 * 1024;
 
 Result<void> loadBuffer(pugi::xml_document& doc, const QByteArray& data)
 {
+    return loadBuffer(doc, data, {});
+}
+
+Result<void> loadBuffer(pugi::xml_document& doc, const QByteArray& data,
+                        const std::function<void(const pugi::xml_document&)>& read)
+{
     doc.reset();
     Result<void> gate;
     Result<void> dom;
@@ -128,11 +134,15 @@ Result<void> loadBuffer(pugi::xml_document& doc, const QByteArray& data)
     }
     if (checked.valid()) {
         dom = parseDom(doc, data);
+        if (dom.ok() && read)
+            read(doc);
         gate = checked.get();
     } else {
         gate = checkWellFormed(data);
         if (gate.ok())
             dom = parseDom(doc, data);
+        if (gate.ok() && dom.ok() && read)
+            read(doc);
     }
     // The conforming parser's reason wins: it is the one that names what is wrong with the file.
     Result<void> result = gate.ok() ? dom : gate;

@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace tessel::xml {
@@ -19,6 +20,13 @@ constexpr unsigned parseOptions = pugi::parse_default | pugi::parse_comments;
 // doc is then left empty. loadFile names the file in the failure, the message does not.
 Result<void> loadFile(pugi::xml_document& doc, const QString& path);
 Result<void> loadBuffer(pugi::xml_document& doc, const QByteArray& data);
+
+// The same load for a reader that turns the DOM into objects of its own: read is given the DOM as
+// soon as it is built, so that on a large file the reading overlaps the well-formedness check
+// instead of waiting for it. read is not called when the DOM cannot be built; when the result is a
+// failure, whatever read made must be thrown away.
+Result<void> loadBuffer(pugi::xml_document& doc, const QByteArray& data,
+                        const std::function<void(const pugi::xml_document&)>& read);
 
 // First child element of node whose name equals name exactly (letter case included).
 pugi::xml_node firstChildElement(const pugi::xml_node& node, const char* name);
