@@ -3,6 +3,7 @@
 #include "QtPrinters.h"
 
 #include "catalog/UEnOcean_Catalog.h"
+#include "lang/TextId.h"
 #include "lang/ULanguage.h"
 #include "map/MapText.h"
 #include "map/VariableMap.h"
@@ -12,6 +13,8 @@
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace tessel;
 
@@ -47,7 +50,7 @@ struct Model
 {
     TDeviceList devices;
 
-    Model& device(const char* id, std::initializer_list<Var> vars = {}, int secureType = 0)
+    Model& device(const char* id, const std::vector<Var>& vars = {}, int secureType = 0)
     {
         auto d = std::make_unique<TDevice_EnOcean>();
         d->Id = QString::fromLatin1(id);
@@ -332,6 +335,43 @@ TEST(VariableMap, CsvIsOneHeaderRowAndQuotedFields)
     EXPECT_TRUE(lines[1].contains(",\"0 = A on; 1 = A off; 2..7 = other, \"\"quoted\"\"\","));
     EXPECT_TRUE(lines[2].contains(",°C,255,0,0,+40,value = 0 + (raw - 255) * -40 / 255,,"));
     EXPECT_TRUE(lines[3].isEmpty());
+}
+
+TEST(VariableMap, CsvOfAFullConfigurationHoldsEveryRowOnceInOrder)
+{
+    // Enough rows for the text to be written in parts; the whole must read as the cells do, one row
+    // after the other, quoting and non-ASCII units included.
+    Model m;
+    int position = 0;
+    for (int d = 0; d < 150; ++d) {
+        std::vector<Var> vars;
+        for (int v = 0; v < 5; ++v) {
+            vars.push_back(at(temperature, position++, 0));
+            vars.push_back({0xF6, 0x02, 0x01, 0, "Rocker 1st action", 0, 3, position++, 0});
+        }
+        m.device(QByteArray::number(0x01800000 + d).constData(), vars);
+    }
+    const VariableMap map = m.map();
+    ASSERT_EQ(map.rows.size(), 1500u);
+
+    const auto field = [](const QString& text) {
+        if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
+            return text;
+        return u'"' + QString(text).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+    };
+    QString expected;
+    for (int c = 0; c < MapColumnCount; ++c)
+        expected += (c > 0 ? QStringLiteral(",") : QString()) + field(english()[TextId::MapFirstColumn + c]);
+    expected += QStringLiteral("\r\n");
+    for (const MapRow& row : map.rows) {
+        for (int c = 0; c < MapColumnCount; ++c)
+            expected += (c > 0 ? QStringLiteral(",") : QString()) + field(cell(row, static_cast<MapColumn>(c)));
+        expected += QStringLiteral("\r\n");
+    }
+    const QByteArray csv = mapCsv(map, english());
+    ASSERT_TRUE(csv.startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(csv.mid(3) == expected.toUtf8());
+    EXPECT_EQ(csv.count("\r\n"), 1501);
 }
 
 TEST(VariableMap, JsonKeepsNumbersAndWarningKinds)

@@ -9,7 +9,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <future>
 #include <string>
+#include <system_error>
 #include <utility>
 
 namespace tessel {
@@ -17,20 +19,20 @@ namespace {
 
 // Every cell is written straight onto the end of the text being built: the CSV of a full
 // configuration has over a hundred thousand cells, and a string of its own per cell and per part of
-// a cell cost more than reading both files. The text is a plain UTF-16 buffer so that the appends,
-// most of them a few characters long, stay inline.
+// a cell cost more than reading both files. The text is kept in UTF-8, the form the file is written
+// in, so that it is not held a second time for the conversion.
 class Out
 {
 public:
-    Out& operator+=(char16_t c)
+    Out& operator+=(char c)
     {
         m_text.push_back(c);
         return *this;
     }
+    // Only the program's own ASCII words and numbers come this way.
     Out& operator+=(QLatin1StringView s)
     {
-        for (const char c : s)
-            m_text.push_back(static_cast<unsigned char>(c));
+        m_text.append(s.data(), static_cast<std::size_t>(s.size()));
         return *this;
     }
     // Numbers and the program's own words never hold a CSV separator, a quote or a line break; only
@@ -38,14 +40,25 @@ public:
     Out& operator+=(QStringView s)
     {
         const char16_t* text = reinterpret_cast<const char16_t*>(s.utf16());
-        // Counted rather than searched, so that the compiler checks many characters at once.
+        const std::size_t at = m_text.size();
+        m_text.resize(at + static_cast<std::size_t>(s.size()));
+        char* to = m_text.data() + at;
+        // One pass that copies the text as ASCII and notes, counted rather than searched so that
+        // the compiler handles many characters at once, whether it was ASCII after all.
         unsigned specials = 0;
+        char16_t wide = 0;
         for (qsizetype i = 0; i < s.size(); ++i) {
             const char16_t c = text[i];
             specials += unsigned{c == u','} + unsigned{c == u'"'} + unsigned{c == u'\n'} + unsigned{c == u'\r'};
+            wide |= c;
+            to[i] = static_cast<char>(c);
         }
         m_special = m_special || specials != 0;
-        m_text.append(text, static_cast<std::size_t>(s.size()));
+        if (wide >= 0x80) {
+            m_text.resize(at);
+            const QByteArray utf8 = s.toUtf8();
+            m_text.append(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+        }
         return *this;
     }
     Out& operator+=(const QString& s) { return *this += QStringView(s); }
@@ -54,14 +67,11 @@ public:
     // Whether a text appended since the last call held a character that CSV must quote.
     bool takeSpecial() { return std::exchange(m_special, false); }
     void reserve(std::size_t n) { m_text.reserve(n); }
-    std::u16string& text() { return m_text; }
-    QString toString() const
-    {
-        return QString(reinterpret_cast<const QChar*>(m_text.data()), static_cast<qsizetype>(m_text.size()));
-    }
+    std::string& text() { return m_text; }
+    QString toString() const { return QString::fromUtf8(m_text.data(), static_cast<qsizetype>(m_text.size())); }
 
 private:
-    std::u16string m_text;
+    std::string m_text;
     bool m_special = false;
 };
 
@@ -78,9 +88,9 @@ void appendHex(Out& out, std::uint32_t value, int width)
     char digits[8];
     const char* end = std::to_chars(digits, digits + sizeof digits, value, 16).ptr;
     for (auto n = end - digits; n < width; ++n)
-        out += u'0';
+        out += '0';
     for (const char* d = digits; d != end; ++d)
-        out += static_cast<char16_t>(*d >= 'a' ? *d - 'a' + 'A' : *d);
+        out += static_cast<char>(*d >= 'a' ? *d - 'a' + 'A' : *d);
 }
 
 void appendHex2(Out& out, int number)
@@ -92,7 +102,7 @@ void appendHex2(Out& out, int number)
 void appendNumber(Out& out, double value)
 {
     if (value == 0) {
-        out += u'0'; // never "-0"
+        out += '0'; // never "-0"
         return;
     }
     if (std::abs(value) < 1e15 && std::trunc(value) == value) {
@@ -158,9 +168,9 @@ void appendIdText(Out& out, const MapRow& row)
 void appendEep(Out& out, int rorg, int func, int type)
 {
     appendHex2(out, rorg);
-    out += u'-';
+    out += '-';
     appendHex2(out, func);
-    out += u'-';
+    out += '-';
     appendHex2(out, type);
 }
 
@@ -298,16 +308,16 @@ void appendCell(Out& out, const MapRow& row, MapColumn column, const LanguageTab
 }
 
 // The text from start on becomes one quoted CSV field with its own quotes doubled (RFC 4180).
-void quoteFieldFrom(std::u16string& text, std::size_t start)
+void quoteFieldFrom(std::string& text, std::size_t start)
 {
-    std::u16string quoted(1, u'"');
+    std::string quoted(1, '"');
     for (std::size_t i = start; i < text.size(); ++i) {
         quoted += text[i];
-        if (text[i] == u'"')
-            quoted += u'"';
+        if (text[i] == '"')
+            quoted += '"';
     }
-    quoted += u'"';
-    text.replace(start, std::u16string::npos, quoted);
+    quoted += '"';
+    text.replace(start, std::string::npos, quoted);
 }
 
 template <typename Write> QString written(Write write)
@@ -472,33 +482,68 @@ QString warningText(const VariableMap& map, const MapWarning& warning, const Lan
     return {};
 }
 
+namespace {
+
+void appendCsvRows(Out& text, const std::vector<MapRow>& rows, std::size_t from, std::size_t to,
+                   const LanguageTable& lang)
+{
+    text.reserve((to - from) * 300);
+    for (std::size_t r = from; r < to; ++r) {
+        for (int c = 0; c < MapColumnCount; ++c) {
+            if (c > 0)
+                text += ',';
+            const std::size_t start = text.size();
+            appendCell(text, rows[r], static_cast<MapColumn>(c), lang);
+            if (text.takeSpecial())
+                quoteFieldFrom(text.text(), start);
+        }
+        text += QLatin1StringView("\r\n");
+    }
+}
+
+// From this many rows on, the second half of the rows is written on another core.
+constexpr std::size_t CsvSplitFrom = 1000;
+
+} // namespace
+
 QByteArray mapCsv(const VariableMap& map, const LanguageTable& lang)
 {
-    // One text for the whole file, grown in place: a full configuration has thousands of rows.
+    // The texts are grown in place: a full configuration has thousands of rows, written in two
+    // halves at once.
+    const std::vector<MapRow>& rows = map.rows;
+    std::size_t half = rows.size();
+    std::future<Out> secondHalf;
+    if (rows.size() >= CsvSplitFrom) {
+        try {
+            secondHalf = std::async(std::launch::async, [&rows, &lang, from = rows.size() / 2] {
+                Out text;
+                appendCsvRows(text, rows, from, rows.size(), lang);
+                return text;
+            });
+            half = rows.size() / 2;
+        } catch (const std::system_error&) {
+            // No thread to spare: one text for all rows.
+        }
+    }
     Out text;
-    text.reserve((map.rows.size() + 1) * 400);
+    text += QLatin1StringView("\xEF\xBB\xBF");
     for (int c = 0; c < MapColumnCount; ++c) {
         if (c > 0)
-            text += u',';
+            text += ',';
         const std::size_t start = text.size();
         text += lang[TextId::MapFirstColumn + c];
         if (text.takeSpecial())
             quoteFieldFrom(text.text(), start);
     }
     text += QLatin1StringView("\r\n");
-    for (const MapRow& row : map.rows) {
-        for (int c = 0; c < MapColumnCount; ++c) {
-            if (c > 0)
-                text += u',';
-            const std::size_t start = text.size();
-            appendCell(text, row, static_cast<MapColumn>(c), lang);
-            if (text.takeSpecial())
-                quoteFieldFrom(text.text(), start);
-        }
-        text += QLatin1StringView("\r\n");
-    }
-    QByteArray bytes("\xEF\xBB\xBF");
-    bytes += QStringView(text.text()).toUtf8();
+    appendCsvRows(text, rows, 0, half, lang);
+    Out rest;
+    if (secondHalf.valid())
+        rest = secondHalf.get();
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(text.size() + rest.size()));
+    bytes.append(text.text().data(), static_cast<qsizetype>(text.size()));
+    bytes.append(rest.text().data(), static_cast<qsizetype>(rest.size()));
     return bytes;
 }
 

@@ -160,6 +160,12 @@ std::optional<LinearScale> linearScale(const CatalogSpan& range, const CatalogSp
 VariableMap buildVariableMap(const TDeviceList& devices, const TCatalog_EnOcean& catalog)
 {
     VariableMap map;
+    std::size_t variables = 0;
+    for (const auto& device : devices) {
+        for (const auto& entry : device->UnidirectionalList)
+            variables += entry->VariableList.size();
+    }
+    map.rows.reserve(variables);
     std::vector<int> firstRow(devices.size(), -1);
     for (std::size_t d = 0; d < devices.size(); ++d) {
         const TDevice_EnOcean& device = *devices[d];
