@@ -14,6 +14,10 @@ namespace tessel {
 struct Failure;
 }
 
+namespace tessel::print {
+struct PrintFunctions;
+}
+
 namespace tessel::cli {
 
 // Exit codes shared by every command.
@@ -57,6 +61,12 @@ void errLine(const QString& line);
 // Makes stdout and stderr carry the program's bytes unchanged (UTF-8, "\n" line ends) on every
 // system, so that scripts and tests see the same output everywhere. Called once at start-up.
 void prepareConsole();
+
+// The folder of the running program's file, known before any Qt application exists.
+QString programFolder();
+// The printing module beside the program, loaded at the first call and kept; nullptr when it cannot
+// be loaded, with the reason in *error.
+const print::PrintFunctions* printFunctions(QString* error = nullptr);
 
 // The --catalog option of the commands that read the catalog, and the file a run names with it: the
 // given one, else CAT_EnOcean/eep.xml in the program folder (defaultCatalogFile).

@@ -7,7 +7,7 @@
 #include "lang/ULanguage.h"
 #include "map/MapText.h"
 #include "map/VariableMap.h"
-#include "print/MapPdf.h"
+#include "print/PrintModule.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -18,6 +18,7 @@
 
 #include <future>
 #include <system_error>
+#include <thread>
 
 namespace tessel::cli {
 namespace {
@@ -128,11 +129,16 @@ int runMap(const QStringList& arguments)
     const TDeviceList& devices = read.devices;
 
     const LanguageTable english;
-    const VariableMap map = buildVariableMap(devices, catalog);
+    VariableMap map = buildVariableMap(devices, catalog);
     for (const MapWarning& w : map.warnings)
         errLine(warningLine(warningText(map, w, english)));
+    const int exitCode = parser.isSet(strictOption) && !map.warnings.empty() ? ExitFailure : ExitOk;
 
     if (format == FormatPdf) {
+        QString why;
+        const print::PrintFunctions* printing = printFunctions(&why);
+        if (!printing)
+            return fail(why);
         const ParGenLoad parGen = Load_ParGen(config.filePath(QStringLiteral("ParGen.xml")));
         const ParGenValues& v = parGen.values;
         print::MapPrintHeader header;
@@ -141,11 +147,20 @@ int runMap(const QStringList& arguments)
         header.modbusAddress = QStringLiteral("%1.%2.%3.%4").arg(v.bytes[0], v.bytes[1], v.bytes[2], v.bytes[3]);
         header.modbusPort = v.port;
         const QString out = parser.value(outOption);
-        if (const Result<void> written = print::writeMapPdf(out, map, english, header); !written.ok())
+        if (const Result<void> written = printing->writeMapPdf(out, map, english, header); !written.ok())
             return fail(QStringLiteral("'%1' cannot be written: %2")
                             .arg(QDir::toNativeSeparators(out), written.error().message));
     } else {
         const QByteArray bytes = format == FormatJson ? mapJson(map, english) : mapCsv(map, english);
+        // The writing that is left mostly waits for the disk: the catalog, the devices and the map,
+        // tens of thousands of objects at the image's size limit, are taken apart on the other core
+        // meanwhile.
+        std::jthread discard;
+        try {
+            discard = std::jthread([c = std::move(catalog), d = std::move(read.devices), m = std::move(map)] {});
+        } catch (const std::system_error&) {
+            // No thread to spare: they go at the end of the run.
+        }
         if (parser.isSet(outOption)) {
             const QString out = parser.value(outOption);
             if (const Result<void> written = writeFileAtomically(out, bytes); !written.ok())
@@ -155,7 +170,7 @@ int runMap(const QStringList& arguments)
             cli::out(bytes);
         }
     }
-    return parser.isSet(strictOption) && !map.warnings.empty() ? ExitFailure : ExitOk;
+    return exitCode;
 }
 
 const Registrar registrar(QStringLiteral("map"),

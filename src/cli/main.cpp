@@ -1,6 +1,6 @@
 #include "CliCommand.h"
 
-#include "print/PaintingApplication.h"
+#include "print/PrintModule.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -79,8 +79,15 @@ int main(int argc, char* argv[])
     const auto& registered = tessel::cli::commands();
     const auto chosen = argc > 1 ? registered.find(QString::fromLocal8Bit(argv[1])) : registered.end();
     const bool paints = chosen != registered.end() && chosen->second.paints && chosen->second.paints(early);
+    const tessel::print::PrintFunctions* printing = nullptr;
+    if (paints) {
+        QString why;
+        printing = tessel::cli::printFunctions(&why);
+        if (!printing)
+            return tessel::cli::fail(why);
+    }
     const std::unique_ptr<QCoreApplication> app =
-        paints ? tessel::print::paintingApplication(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+        printing ? printing->paintingApplication(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tessel-cli"));
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2) {

@@ -1,0 +1,12 @@
+#include "print/PrintModule.h"
+#include "print/MapPdf.h"
+#include "print/PaintingApplication.h"
+
+#include <QtGlobal>
+
+extern "C" Q_DECL_EXPORT const tessel::print::PrintFunctions* tessel_print_functions()
+{
+    static const tessel::print::PrintFunctions functions{&tessel::print::paintingApplication,
+                                                         &tessel::print::writeMapPdf};
+    return &functions;
+}
