@@ -12,8 +12,9 @@ XD_WORK=$(mktemp -d)
 source "$here/xdriver.sh"
 cleanup()
 {
-    wineserver -k 2>/dev/null || true
+    # The program first, reaped quietly; the Wine server's kill would leave the shell a "Killed" job.
     xd_cleanup
+    wineserver -k 2>/dev/null || true
     rm -rf "$XD_WORK"
 }
 trap cleanup EXIT
