@@ -12,6 +12,7 @@
 #include <future>
 #include <string>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 
 namespace tessel {
@@ -62,6 +63,8 @@ public:
         return *this;
     }
     Out& operator+=(const QString& s) { return *this += QStringView(s); }
+    // CSV that is already quoted where it needs to be.
+    void appendQuoted(const std::string& csv) { m_text += csv; }
 
     std::size_t size() const { return m_text.size(); }
     // Whether a text appended since the last call held a character that CSV must quote.
@@ -484,19 +487,135 @@ QString warningText(const VariableMap& map, const MapWarning& warning, const Lan
 
 namespace {
 
+// Cells first to last of a row, comma-separated, each quoted where CSV needs it.
+void appendCsvCells(Out& text, const MapRow& row, MapColumn first, MapColumn last, const LanguageTable& lang)
+{
+    for (int c = static_cast<int>(first); c <= static_cast<int>(last); ++c) {
+        if (c > static_cast<int>(first))
+            text += ',';
+        const std::size_t start = text.size();
+        appendCell(text, row, static_cast<MapColumn>(c), lang);
+        if (text.takeSpecial())
+            quoteFieldFrom(text.text(), start);
+    }
+}
+
+std::size_t mixed(std::size_t seed, std::size_t value)
+{
+    return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+}
+
+std::size_t placeOf(const QString& text)
+{
+    return std::hash<const void*>{}(text.constData());
+}
+
+// The cells a row takes from its profile and case alone (EEP to Case title), and those it takes
+// from its data field's facts alone (Unit to Missing in catalog). A row's texts are the catalog's
+// own, shared, so rows are found by where those texts sit and then compared whole: rows whose texts
+// only look alike are written afresh, never taken for one another.
+struct ProfilePlace
+{
+    std::size_t operator()(const MapRow* r) const
+    {
+        std::size_t h = mixed(mixed(mixed(std::hash<int>{}(r->rorg), r->func), r->type), r->caseIndex);
+        for (const QString* text : {&r->rorgTitle, &r->funcTitle, &r->typeTitle, &r->caseTitle})
+            h = mixed(h, placeOf(*text));
+        return h;
+    }
+};
+struct SameProfile
+{
+    bool operator()(const MapRow* a, const MapRow* b) const
+    {
+        return a->rorg == b->rorg && a->func == b->func && a->type == b->type && a->caseIndex == b->caseIndex &&
+               a->rorgTitle == b->rorgTitle && a->funcTitle == b->funcTitle && a->typeTitle == b->typeTitle &&
+               a->caseTitle == b->caseTitle;
+    }
+};
+struct FactsPlace
+{
+    std::size_t operator()(const MapRow* r) const
+    {
+        std::size_t h = mixed(placeOf(r->unit), static_cast<std::size_t>(r->gap));
+        for (const CatalogSpan* span : {&r->range, &r->scale})
+            h = mixed(mixed(h, placeOf(span->min.text)), placeOf(span->max.text));
+        h = mixed(h, r->items.size());
+        return r->items.empty() ? h : mixed(h, placeOf(r->items.front().description));
+    }
+};
+struct SameFacts
+{
+    bool operator()(const MapRow* a, const MapRow* b) const
+    {
+        return a->gap == b->gap && a->unit == b->unit && a->range == b->range && a->scale == b->scale &&
+               a->items == b->items;
+    }
+};
+struct WordsPlace
+{
+    std::size_t operator()(const MapRow* r) const { return mixed(placeOf(r->shortcut), placeOf(r->description)); }
+};
+struct SameWords
+{
+    bool operator()(const MapRow* a, const MapRow* b) const
+    {
+        return a->shortcut == b->shortcut && a->description == b->description;
+    }
+};
+static_assert(MapColumn::Missing == MapColumn(MapColumnCount - 1), "the field's facts close the row");
+
+// A run of cells written once per profile or field and copied for every other row that has it: at
+// the image's size limit many devices share a profile and many variables a field.
+template <class Place, class Same> class SharedCells
+{
+public:
+    SharedCells(MapColumn first, MapColumn last) : m_first(first), m_last(last) {}
+
+    void append(Out& text, const MapRow& row, const LanguageTable& lang)
+    {
+        auto written = m_written.find(&row);
+        if (written == m_written.end()) {
+            Out cells;
+            appendCsvCells(cells, row, m_first, m_last, lang);
+            written = m_written.emplace(&row, std::move(cells.text())).first;
+        }
+        text.appendQuoted(written->second);
+    }
+
+private:
+    MapColumn m_first, m_last;
+    std::unordered_map<const MapRow*, std::string, Place, Same> m_written;
+};
+
 void appendCsvRows(Out& text, const std::vector<MapRow>& rows, std::size_t from, std::size_t to,
                    const LanguageTable& lang)
 {
     text.reserve((to - from) * 300);
+    SharedCells<ProfilePlace, SameProfile> profiles(MapColumn::Eep, MapColumn::CaseTitle);
+    SharedCells<WordsPlace, SameWords> words(MapColumn::Shortcut, MapColumn::Description);
+    SharedCells<FactsPlace, SameFacts> facts(MapColumn::Unit, MapColumn::Missing);
+    // A device's rows follow one another: its cells are written at its first row.
+    Out device;
+    int deviceOfCells = -1;
     for (std::size_t r = from; r < to; ++r) {
-        for (int c = 0; c < MapColumnCount; ++c) {
-            if (c > 0)
-                text += ',';
-            const std::size_t start = text.size();
-            appendCell(text, rows[r], static_cast<MapColumn>(c), lang);
-            if (text.takeSpecial())
-                quoteFieldFrom(text.text(), start);
+        const MapRow& row = rows[r];
+        if (row.device != deviceOfCells || r == from) {
+            device.text().clear();
+            appendCsvCells(device, row, MapColumn::Id, MapColumn::Security, lang);
+            deviceOfCells = row.device;
         }
+        text.appendQuoted(device.text());
+        text += ',';
+        profiles.append(text, row, lang);
+        text += ',';
+        appendCsvCells(text, row, MapColumn::Data, MapColumn::Data, lang);
+        text += ',';
+        words.append(text, row, lang);
+        text += ',';
+        appendCsvCells(text, row, MapColumn::BitOffset, MapColumn::FirstBit, lang);
+        text += ',';
+        facts.append(text, row, lang);
         text += QLatin1StringView("\r\n");
     }
 }
