@@ -16,10 +16,18 @@ const print::PrintFunctions* printFunctions(QString* error)
         return functions;
     module.setFileName(QDir(programFolder()).filePath(QLatin1String(print::PrintModuleName)));
     const auto entry = reinterpret_cast<print::PrintEntry>(module.resolve(print::PrintEntryName));
-    functions = entry ? entry() : nullptr;
-    if (!functions && error)
-        *error = QStringLiteral("printing is not available: %1").arg(module.errorString());
-    return functions;
+    const print::PrintFunctions* offered = entry ? entry() : nullptr;
+    if (offered && offered->stamp == print::PrintInterfaceStamp) {
+        functions = offered;
+        return functions;
+    }
+    if (error) {
+        const QString why = offered ? QStringLiteral("'%1' belongs to another build of Tessel")
+                                          .arg(QDir::toNativeSeparators(module.fileName()))
+                                    : module.errorString();
+        *error = QStringLiteral("printing is not available: %1").arg(why);
+    }
+    return nullptr;
 }
 
 } // namespace tessel::cli

@@ -6,7 +6,7 @@
 
 extern "C" Q_DECL_EXPORT const tessel::print::PrintFunctions* tessel_print_functions()
 {
-    static const tessel::print::PrintFunctions functions{&tessel::print::paintingApplication,
-                                                         &tessel::print::writeMapPdf};
+    static const tessel::print::PrintFunctions functions{
+        tessel::print::PrintInterfaceStamp, &tessel::print::paintingApplication, &tessel::print::writeMapPdf};
     return &functions;
 }
