@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 
 namespace tessel {
@@ -17,6 +18,7 @@ struct SerialRadioPort::Line
 {
     HANDLE handle = INVALID_HANDLE_VALUE;
     HANDLE readEvent = nullptr;
+    HANDLE drainEvent = nullptr;
     OVERLAPPED reading{};
     std::array<char, 4096> buffer{};
     QWinEventNotifier* notifier = nullptr;
@@ -31,17 +33,48 @@ QString lastError()
     return systemErrorText(::GetLastError());
 }
 
-// Starts the next read; false with the system's reason in error when the line refuses it.
+// Starts the next read of one byte; false with the system's reason in error when the line refuses
+// it. A read waits for its first byte and the rest that has come is taken after it (drainLine):
+// Wine ends a read only when its buffer is full, whatever "return on any byte" timeouts say, and a
+// one-byte read ends on the first byte there as on Windows.
 bool startRead(HANDLE handle, OVERLAPPED& reading, HANDLE event, std::array<char, 4096>& buffer, QString& error)
 {
     reading = OVERLAPPED{};
     reading.hEvent = event;
     ::ResetEvent(event);
-    if (::ReadFile(handle, buffer.data(), static_cast<DWORD>(buffer.size()), nullptr, &reading) ||
-        ::GetLastError() == ERROR_IO_PENDING)
+    if (::ReadFile(handle, buffer.data(), 1, nullptr, &reading) || ::GetLastError() == ERROR_IO_PENDING)
         return true;
     error = lastError();
     return false;
+}
+
+// What the line already holds, read at once; false with the reason when the line fails.
+bool drainLine(HANDLE handle, HANDLE event, std::array<char, 4096>& buffer, QByteArray& bytes, QString& error)
+{
+    for (;;) {
+        DWORD errors = 0;
+        COMSTAT status{};
+        if (!::ClearCommError(handle, &errors, &status)) {
+            error = lastError();
+            return false;
+        }
+        if (status.cbInQue == 0)
+            return true;
+        OVERLAPPED draining{};
+        draining.hEvent = event;
+        ::ResetEvent(event);
+        const DWORD wanted = std::min<DWORD>(status.cbInQue, static_cast<DWORD>(buffer.size()));
+        DWORD count = 0;
+        // The bytes are there, so the read ends at once.
+        if (!(::ReadFile(handle, buffer.data(), wanted, nullptr, &draining) || ::GetLastError() == ERROR_IO_PENDING) ||
+            !::GetOverlappedResult(handle, &draining, &count, TRUE)) {
+            error = lastError();
+            return false;
+        }
+        bytes.append(buffer.data(), static_cast<qsizetype>(count));
+        if (count < wanted)
+            return true;
+    }
 }
 
 } // namespace
@@ -49,6 +82,7 @@ bool startRead(HANDLE handle, OVERLAPPED& reading, HANDLE event, std::array<char
 SerialRadioPort::SerialRadioPort(QObject* parent) : RadioPort(parent), m_line(std::make_unique<Line>())
 {
     m_line->readEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    m_line->drainEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     m_line->notifier = new QWinEventNotifier(m_line->readEvent, this);
     m_line->notifier->setEnabled(false);
     connect(m_line->notifier, &QWinEventNotifier::activated, this, &SerialRadioPort::onLineEvent);
@@ -59,6 +93,8 @@ SerialRadioPort::~SerialRadioPort()
     close();
     if (m_line->readEvent)
         ::CloseHandle(m_line->readEvent);
+    if (m_line->drainEvent)
+        ::CloseHandle(m_line->drainEvent);
 }
 
 Result<void> SerialRadioPort::open(const QString& name)
@@ -159,9 +195,12 @@ void SerialRadioPort::onLineEvent()
     DWORD count = 0;
     QString reason;
     if (::GetOverlappedResult(m_line->handle, &m_line->reading, &count, FALSE)) {
-        if (count > 0)
-            Q_EMIT received(QByteArray(m_line->buffer.data(), static_cast<qsizetype>(count)));
-        if (m_line->isOpen() && startRead(m_line->handle, m_line->reading, m_line->readEvent, m_line->buffer, reason))
+        QByteArray bytes(m_line->buffer.data(), static_cast<qsizetype>(count));
+        const bool drained = drainLine(m_line->handle, m_line->drainEvent, m_line->buffer, bytes, reason);
+        if (!bytes.isEmpty())
+            Q_EMIT received(bytes);
+        if (drained && m_line->isOpen() &&
+            startRead(m_line->handle, m_line->reading, m_line->readEvent, m_line->buffer, reason))
             return;
     } else {
         if (::GetLastError() == ERROR_IO_INCOMPLETE)
