@@ -61,6 +61,9 @@ int runMonitor(const QStringList& arguments)
     int exitCode = ExitOk;
     int seen = 0;
     QObject::connect(&session, &RadioSession::frameReceived, [&](const Esp3Frame& frame, const QDateTime& time) {
+        // One read can bring more telegrams than the count still wants: the run ends at the count.
+        if (count && seen >= *count)
+            return;
         // The stick's answers to our own questions are shown once, as its version; the rest as it came.
         if (frame.type == static_cast<std::uint8_t>(Esp3Type::Response))
             return;

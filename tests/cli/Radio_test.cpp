@@ -153,11 +153,13 @@ TEST(CliMonitor, ListensOnThePortUntilTheCount)
     QByteArray version = QByteArray::fromHex("00 020b0100 02060300 0180abcd 45078201");
     version.append(QByteArray("GATEWAYCTRL\0\0\0\0\0", 16));
     ASSERT_TRUE(pty.write(tessel::esp3Encode(0x02, version).value() + frame(0x02, "00ff800000")));
-    // Noise, then a telegram split in two writes, an event, and a second telegram.
+    // Noise, then a telegram split in two writes, an event, and a second telegram that comes in one read
+    // with a third, which the count leaves out.
     const QByteArray temperature = frame(0x01, "a500005508 01825a3c 00", "01ffffffff3e00");
     ASSERT_TRUE(pty.write(QByteArray::fromHex("0102") + temperature.left(9)));
     ASSERT_TRUE(pty.write(temperature.mid(9) + frame(0x04, "02")));
-    ASSERT_TRUE(pty.write(frame(0x01, "f630fefbf71c30", "01ffffffff4a00")));
+    ASSERT_TRUE(
+        pty.write(frame(0x01, "f630fefbf71c30", "01ffffffff4a00") + frame(0x01, "f610fee0123430", "01ffffffff5d00")));
     const CliRun r = finish(p);
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QStringList err = r.err.split(u'\n', Qt::SkipEmptyParts);
