@@ -3,6 +3,7 @@
 #include "lang/TextId.h"
 #include "lang/ULanguage.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -487,41 +488,41 @@ QString warningText(const VariableMap& map, const MapWarning& warning, const Lan
 
 namespace {
 
-// Cells first to last of a row, comma-separated, each quoted where CSV needs it.
+// One CSV field as write puts it down, quoted where CSV needs it.
+template <class Write> void appendCsvField(Out& text, Write write)
+{
+    const std::size_t start = text.size();
+    write(text);
+    if (text.takeSpecial())
+        quoteFieldFrom(text.text(), start);
+}
+
+// Cells first to last of a row, comma-separated.
 void appendCsvCells(Out& text, const MapRow& row, MapColumn first, MapColumn last, const LanguageTable& lang)
 {
     for (int c = static_cast<int>(first); c <= static_cast<int>(last); ++c) {
         if (c > static_cast<int>(first))
             text += ',';
-        const std::size_t start = text.size();
-        appendCell(text, row, static_cast<MapColumn>(c), lang);
-        if (text.takeSpecial())
-            quoteFieldFrom(text.text(), start);
+        appendCsvField(text, [&](Out& out) { appendCell(out, row, static_cast<MapColumn>(c), lang); });
     }
 }
 
-std::size_t mixed(std::size_t seed, std::size_t value)
+// Where a shared text sits: rows that took it from the same catalog entry point at the same place.
+const void* placeOf(const QString& text)
 {
-    return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+    return text.constData();
 }
 
-std::size_t placeOf(const QString& text)
-{
-    return std::hash<const void*>{}(text.constData());
-}
-
-// The cells a row takes from its profile and case alone (EEP to Case title), and those it takes
-// from its data field's facts alone (Unit to Missing in catalog). A row's texts are the catalog's
-// own, shared, so rows are found by where those texts sit and then compared whole: rows whose texts
-// only look alike are written afresh, never taken for one another.
+// The cells a row takes from its profile and case alone (EEP to Case title), from its field's words
+// (shortcut and description), and from its field's facts alone (Unit to Missing in catalog). A
+// row's texts are the catalog's own, shared, so rows are found by where those texts sit and then
+// compared whole: rows whose texts only look alike are written afresh, never taken for one another.
 struct ProfilePlace
 {
     std::size_t operator()(const MapRow* r) const
     {
-        std::size_t h = mixed(mixed(mixed(std::hash<int>{}(r->rorg), r->func), r->type), r->caseIndex);
-        for (const QString* text : {&r->rorgTitle, &r->funcTitle, &r->typeTitle, &r->caseTitle})
-            h = mixed(h, placeOf(*text));
-        return h;
+        return qHashMulti(0, r->rorg, r->func, r->type, r->caseIndex, placeOf(r->rorgTitle), placeOf(r->funcTitle),
+                          placeOf(r->typeTitle), placeOf(r->caseTitle));
     }
 };
 struct SameProfile
@@ -533,15 +534,27 @@ struct SameProfile
                a->caseTitle == b->caseTitle;
     }
 };
+struct WordsPlace
+{
+    std::size_t operator()(const MapRow* r) const
+    {
+        return qHashMulti(0, placeOf(r->shortcut), placeOf(r->description));
+    }
+};
+struct SameWords
+{
+    bool operator()(const MapRow* a, const MapRow* b) const
+    {
+        return a->shortcut == b->shortcut && a->description == b->description;
+    }
+};
 struct FactsPlace
 {
     std::size_t operator()(const MapRow* r) const
     {
-        std::size_t h = mixed(placeOf(r->unit), static_cast<std::size_t>(r->gap));
-        for (const CatalogSpan* span : {&r->range, &r->scale})
-            h = mixed(mixed(h, placeOf(span->min.text)), placeOf(span->max.text));
-        h = mixed(h, r->items.size());
-        return r->items.empty() ? h : mixed(h, placeOf(r->items.front().description));
+        return qHashMulti(0, placeOf(r->unit), static_cast<int>(r->gap), placeOf(r->range.min.text),
+                          placeOf(r->range.max.text), placeOf(r->scale.min.text), placeOf(r->scale.max.text),
+                          r->items.size(), r->items.empty() ? nullptr : placeOf(r->items.front().description));
     }
 };
 struct SameFacts
@@ -550,17 +563,6 @@ struct SameFacts
     {
         return a->gap == b->gap && a->unit == b->unit && a->range == b->range && a->scale == b->scale &&
                a->items == b->items;
-    }
-};
-struct WordsPlace
-{
-    std::size_t operator()(const MapRow* r) const { return mixed(placeOf(r->shortcut), placeOf(r->description)); }
-};
-struct SameWords
-{
-    bool operator()(const MapRow* a, const MapRow* b) const
-    {
-        return a->shortcut == b->shortcut && a->description == b->description;
     }
 };
 static_assert(MapColumn::Missing == MapColumn(MapColumnCount - 1), "the field's facts close the row");
@@ -649,10 +651,7 @@ QByteArray mapCsv(const VariableMap& map, const LanguageTable& lang)
     for (int c = 0; c < MapColumnCount; ++c) {
         if (c > 0)
             text += ',';
-        const std::size_t start = text.size();
-        text += lang[TextId::MapFirstColumn + c];
-        if (text.takeSpecial())
-            quoteFieldFrom(text.text(), start);
+        appendCsvField(text, [&](Out& out) { out += lang[TextId::MapFirstColumn + c]; });
     }
     text += QLatin1StringView("\r\n");
     appendCsvRows(text, rows, 0, half, lang);
