@@ -3,7 +3,6 @@
 #include "catalog/UEnOcean_Catalog.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -18,7 +17,7 @@ QCommandLineOption catalogFileOption()
 
 QString defaultCatalogFile()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("CAT_EnOcean/eep.xml"));
+    return QDir(programFolder()).filePath(QStringLiteral("CAT_EnOcean/eep.xml"));
 }
 
 QString catalogFileOf(const QCommandLineParser& parser, const QCommandLineOption& option)

@@ -8,7 +8,6 @@
 #include "update/UpdateSequence.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -50,7 +49,7 @@ int runUpdate(const QStringList& arguments)
     if (const std::optional<int> missing = requireConfigFolder(folders.first()))
         return *missing;
 
-    const QString programFolder = QCoreApplication::applicationDirPath();
+    const QString program = programFolder();
     const QString configFolder = QDir::cleanPath(QFileInfo(folders.first()).absoluteFilePath());
     const QDir config(configFolder);
 
@@ -74,14 +73,14 @@ int runUpdate(const QStringList& arguments)
     job.ipAddress = parser.value(addressOption);
     job.option = optionText.at(0).unicode() - u'0';
     job.readBack = !parser.isSet(noReadBackOption);
-    job.masterFolder = QDir(programFolder).filePath(QStringLiteral("MASTER"));
+    job.masterFolder = QDir(program).filePath(QStringLiteral("MASTER"));
     job.configurationFolder = configFolder;
     IcmpEchoClient echo;
     SteadyClock clock;
     const ProgramStarter start = [&clock](const QString& program, const QString& parameters, bool hidden) {
         return Start_Program(program, parameters, hidden, clock);
     };
-    const Result<UpdateRun> updated = runUpdateSequence(job, programFolder, echo, clock, start);
+    const Result<UpdateRun> updated = runUpdateSequence(job, program, echo, clock, start);
     if (!updated.ok()) {
         const Failure& f = updated.error();
         switch (f.kindAs<UpdateFault>()) {
