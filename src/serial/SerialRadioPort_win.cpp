@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace tessel {
 
@@ -18,7 +19,7 @@ struct SerialRadioPort::Line
 {
     HANDLE handle = INVALID_HANDLE_VALUE;
     HANDLE readEvent = nullptr;
-    HANDLE drainEvent = nullptr;
+    HANDLE waitEvent = nullptr; // for the transfers that are waited for (waitedTransfer)
     OVERLAPPED reading{};
     std::array<char, 4096> buffer{};
     QWinEventNotifier* notifier = nullptr;
@@ -48,6 +49,23 @@ bool startRead(HANDLE handle, OVERLAPPED& reading, HANDLE event, std::array<char
     return false;
 }
 
+// One read or write (start, given the OVERLAPPED) run to its end: the line is open for overlapped
+// I/O, so even the transfers that are waited for go through one. The count moved, or the system's
+// reason.
+template <class Start> std::optional<DWORD> waitedTransfer(HANDLE handle, HANDLE event, Start start, QString& error)
+{
+    OVERLAPPED transfer{};
+    transfer.hEvent = event;
+    ::ResetEvent(event);
+    DWORD count = 0;
+    if (!(start(&transfer) || ::GetLastError() == ERROR_IO_PENDING) ||
+        !::GetOverlappedResult(handle, &transfer, &count, TRUE)) {
+        error = lastError();
+        return std::nullopt;
+    }
+    return count;
+}
+
 // What the line already holds, read at once; false with the reason when the line fails.
 bool drainLine(HANDLE handle, HANDLE event, std::array<char, 4096>& buffer, QByteArray& bytes, QString& error)
 {
@@ -60,19 +78,14 @@ bool drainLine(HANDLE handle, HANDLE event, std::array<char, 4096>& buffer, QByt
         }
         if (status.cbInQue == 0)
             return true;
-        OVERLAPPED draining{};
-        draining.hEvent = event;
-        ::ResetEvent(event);
         const DWORD wanted = std::min<DWORD>(status.cbInQue, static_cast<DWORD>(buffer.size()));
-        DWORD count = 0;
         // The bytes are there, so the read ends at once.
-        if (!(::ReadFile(handle, buffer.data(), wanted, nullptr, &draining) || ::GetLastError() == ERROR_IO_PENDING) ||
-            !::GetOverlappedResult(handle, &draining, &count, TRUE)) {
-            error = lastError();
+        const std::optional<DWORD> count = waitedTransfer(
+            handle, event, [&](OVERLAPPED* o) { return ::ReadFile(handle, buffer.data(), wanted, nullptr, o); }, error);
+        if (!count)
             return false;
-        }
-        bytes.append(buffer.data(), static_cast<qsizetype>(count));
-        if (count < wanted)
+        bytes.append(buffer.data(), static_cast<qsizetype>(*count));
+        if (*count < wanted)
             return true;
     }
 }
@@ -82,7 +95,7 @@ bool drainLine(HANDLE handle, HANDLE event, std::array<char, 4096>& buffer, QByt
 SerialRadioPort::SerialRadioPort(QObject* parent) : RadioPort(parent), m_line(std::make_unique<Line>())
 {
     m_line->readEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    m_line->drainEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    m_line->waitEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     m_line->notifier = new QWinEventNotifier(m_line->readEvent, this);
     m_line->notifier->setEnabled(false);
     connect(m_line->notifier, &QWinEventNotifier::activated, this, &SerialRadioPort::onLineEvent);
@@ -93,8 +106,8 @@ SerialRadioPort::~SerialRadioPort()
     close();
     if (m_line->readEvent)
         ::CloseHandle(m_line->readEvent);
-    if (m_line->drainEvent)
-        ::CloseHandle(m_line->drainEvent);
+    if (m_line->waitEvent)
+        ::CloseHandle(m_line->waitEvent);
 }
 
 Result<void> SerialRadioPort::open(const QString& name)
@@ -168,21 +181,18 @@ Result<void> SerialRadioPort::write(const QByteArray& bytes)
 {
     if (!m_line->isOpen())
         return failure(QStringLiteral("the port is not open"));
-    OVERLAPPED writing{};
-    writing.hEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (!writing.hEvent)
-        return failure(lastError());
-    DWORD written = 0;
-    bool ok = ::WriteFile(m_line->handle, bytes.constData(), static_cast<DWORD>(bytes.size()), nullptr, &writing) ||
-              ::GetLastError() == ERROR_IO_PENDING;
     // The commands are a few bytes long: waiting for them keeps the order of writes simple.
-    ok = ok && ::GetOverlappedResult(m_line->handle, &writing, &written, TRUE);
-    const QString reason = ok ? QString() : lastError();
-    ::CloseHandle(writing.hEvent);
-    if (!ok)
+    QString reason;
+    const std::optional<DWORD> written = waitedTransfer(
+        m_line->handle, m_line->waitEvent,
+        [&](OVERLAPPED* o) {
+            return ::WriteFile(m_line->handle, bytes.constData(), static_cast<DWORD>(bytes.size()), nullptr, o);
+        },
+        reason);
+    if (!written)
         return failure(reason);
-    if (written != static_cast<DWORD>(bytes.size()))
-        return failure(QStringLiteral("the port took %1 of %2 bytes").arg(written).arg(bytes.size()));
+    if (*written != static_cast<DWORD>(bytes.size()))
+        return failure(QStringLiteral("the port took %1 of %2 bytes").arg(*written).arg(bytes.size()));
     return {};
 }
 
@@ -196,7 +206,7 @@ void SerialRadioPort::onLineEvent()
     QString reason;
     if (::GetOverlappedResult(m_line->handle, &m_line->reading, &count, FALSE)) {
         QByteArray bytes(m_line->buffer.data(), static_cast<qsizetype>(count));
-        const bool drained = drainLine(m_line->handle, m_line->drainEvent, m_line->buffer, bytes, reason);
+        const bool drained = drainLine(m_line->handle, m_line->waitEvent, m_line->buffer, bytes, reason);
         if (!bytes.isEmpty())
             Q_EMIT received(bytes);
         if (drained && m_line->isOpen() &&
