@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/Result.h"
+#include "enocean/TDevice_EnOcean.h"
+
 #include <QCommandLineOption>
 #include <QStringList>
 
@@ -77,6 +80,10 @@ QString catalogFileOf(const QCommandLineParser& parser, const QCommandLineOption
 int catalogFailure(const QString& file, const Failure& failure);
 // Fails (ExitFailure, with the reason) unless folder is an existing configuration folder.
 std::optional<int> requireConfigFolder(const QString& folder);
+// Reads the devices of a configuration's EnOcean.xml at path into devices; a folder without the
+// file has none. A file that cannot be read, or only in part, is a failure whose message is the
+// whole error line's text: a command working on part of the devices would pass it off as all.
+Result<void> readConfigDevices(const QString& path, TDeviceList& devices);
 
 // Parses a command's arguments (the parser must have its help option). Gives the exit code when
 // the command is already done: bad usage (2, with the parser's error and help) or --help (0).

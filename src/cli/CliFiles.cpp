@@ -1,9 +1,11 @@
 #include "CliCommand.h"
 
 #include "catalog/UEnOcean_Catalog.h"
+#include "enocean/EnOceanFile.h"
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace tessel::cli {
@@ -35,6 +37,20 @@ std::optional<int> requireConfigFolder(const QString& folder)
     if (QFileInfo(folder).isDir())
         return std::nullopt;
     return fail(QStringLiteral("configuration folder '%1' does not exist").arg(QDir::toNativeSeparators(folder)));
+}
+
+Result<void> readConfigDevices(const QString& path, TDeviceList& devices)
+{
+    QFile file(path);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        return failure(
+            QStringLiteral("'%1' cannot be read: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    const EnOceanLoadReport report = readEnOceanDocument(file.readAll(), devices, QDir::toNativeSeparators(path));
+    if (!report.complete())
+        return failure(report.text());
+    return {};
 }
 
 } // namespace tessel::cli

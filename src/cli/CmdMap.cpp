@@ -44,22 +44,13 @@ bool asksForPdf(const QStringList& arguments)
 struct EnOceanRead
 {
     TDeviceList devices;
-    QString error; // the whole error line's text, empty when every device was read
+    Result<void> outcome;
 };
 
 EnOceanRead readEnOcean(const QString& path)
 {
     EnOceanRead read;
-    QFile file(path);
-    if (!file.exists())
-        return read;
-    if (!file.open(QIODevice::ReadOnly)) {
-        read.error = QStringLiteral("'%1' cannot be read: %2").arg(QDir::toNativeSeparators(path), file.errorString());
-        return read;
-    }
-    const EnOceanLoadReport report = readEnOceanDocument(file.readAll(), read.devices, QDir::toNativeSeparators(path));
-    if (!report.complete())
-        read.error = report.text();
+    read.outcome = readConfigDevices(path, read.devices);
     return read;
 }
 
@@ -123,9 +114,8 @@ int runMap(const QStringList& arguments)
     EnOceanRead read = enOcean.valid() ? enOcean.get() : readEnOcean(enOceanPath);
     if (!catalogRead.ok())
         return catalogFailure(catalogFile, catalogRead.error());
-    // A map of part of the devices would pass for the whole: a file read only in part is refused.
-    if (!read.error.isEmpty())
-        return fail(read.error);
+    if (!read.outcome.ok())
+        return fail(read.outcome.error().message);
     const TDeviceList& devices = read.devices;
 
     const LanguageTable english;

@@ -32,17 +32,10 @@ std::optional<int> RadioOptions::load(const QCommandLineParser& parser, RadioCon
     const QString folder = parser.value(config);
     if (const std::optional<int> missing = requireConfigFolder(folder))
         return *missing;
-    const QString path = QDir(folder).filePath(QStringLiteral("EnOcean.xml"));
-    QFile file(path);
-    if (!file.exists())
-        return std::nullopt;
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("'%1' cannot be read: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
     // Decoding with part of the devices would show a configured sender as unknown: refused.
-    const EnOceanLoadReport report =
-        readEnOceanDocument(file.readAll(), context.devices, QDir::toNativeSeparators(path));
-    if (!report.complete())
-        return fail(report.text());
+    const Result<void> read = readConfigDevices(QDir(folder).filePath(QStringLiteral("EnOcean.xml")), context.devices);
+    if (!read.ok())
+        return fail(read.error().message);
     return std::nullopt;
 }
 
