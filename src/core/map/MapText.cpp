@@ -648,10 +648,11 @@ QByteArray mapCsv(const VariableMap& map, const LanguageTable& lang)
     }
     Out text;
     text += QLatin1StringView("\xEF\xBB\xBF");
-    for (int c = 0; c < MapColumnCount; ++c) {
+    const QStringList titles = mapColumnTitles(lang);
+    for (qsizetype c = 0; c < titles.size(); ++c) {
         if (c > 0)
             text += ',';
-        appendCsvField(text, [&](Out& out) { out += lang[TextId::MapFirstColumn + c]; });
+        appendCsvField(text, [&](Out& out) { out += titles.at(c); });
     }
     text += QLatin1StringView("\r\n");
     appendCsvRows(text, rows, 0, half, lang);
