@@ -1,6 +1,7 @@
 #include "common/Xml.h"
 
 #include "common/IntConv.h"
+#include "common/XmlGate.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,7 +82,9 @@ bool startsWith(const QByteArray& data, const char (&bytes)[5])
     return data.size() >= 4 && std::memcmp(data.constData(), bytes, 4) == 0;
 }
 
-Result<void> checkWellFormed(const QByteArray& data)
+} // namespace
+
+Result<void> conformingCheck(const QByteArray& data)
 {
     // The DOM also reads UTF-32, which the conforming parser does not know: it checks the same
     // characters as UTF-8 instead, and bytes that are no UTF-32 make the document not well-formed.
@@ -95,6 +98,15 @@ Result<void> checkWellFormed(const QByteArray& data)
         return refusal(QStringLiteral("not well-formed (invalid token)"), static_cast<int>(text.count(u'\n')) + 1);
     // The declaration may still name UTF-32; the given encoding overrides it.
     return checkBytes(text.toUtf8(), "UTF-8");
+}
+
+namespace {
+
+Result<void> checkWellFormed(const QByteArray& data)
+{
+    if (quickWellFormed(data.constData(), static_cast<std::size_t>(data.size())))
+        return {};
+    return conformingCheck(data);
 }
 
 Result<void> parseDom(pugi::xml_document& doc, const QByteArray& data)
