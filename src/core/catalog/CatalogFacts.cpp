@@ -1,54 +1,74 @@
 #include "catalog/CatalogFacts.h"
 
+#include "catalog/CatalogXml.h"
 #include "common/IntConv.h"
-#include "common/Text.h"
 #include "common/Xml.h"
 
+#include <QVarLengthArray>
+
 #include <charconv>
-#include <cstring>
 
 namespace tessel {
 namespace {
 
-bool named(const pugi::xml_node& node, const char* name)
-{
-    return node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0;
-}
+using catalogxml::FirstChildren;
+using catalogxml::forEachChildElement;
+using catalogxml::nameIs;
 
-pugi::xml_node child(const pugi::xml_node& parent, const char* name)
+// True when QString::simplified would give the text back as it is: no blank at either end, and every
+// blank inside a single space on its own.
+bool isSimplified(QStringView text)
 {
-    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
-        if (named(c, name))
-            return c;
-    }
-    return {};
-}
-
-// ASCII with single blanks between words and none around them: simplified() would give it back as it is.
-bool alreadySimple(const char* text)
-{
-    char before = ' ';
-    for (const char* c = text; *c != '\0'; ++c) {
-        if (static_cast<unsigned char>(*c) >= 0x80 || (*c >= '\t' && *c <= '\r') || (*c == ' ' && before == ' '))
+    bool afterBlank = true; // the start counts, so that a leading blank is caught
+    for (const QChar c : text) {
+        if (!c.isSpace())
+            afterBlank = false;
+        else if (afterBlank || c != u' ')
             return false;
-        before = *c;
+        else
+            afterBlank = true;
     }
-    return before != ' ' || *text == '\0';
+    return !afterBlank || text.isEmpty();
+}
+
+// The words of one text node. Most are short plain texts already on one line, and the catalog has
+// thousands of them: those are taken as they are, without a second string to simplify into.
+QString textWords(const char* utf8)
+{
+    std::size_t size = 0;
+    bool ascii = true;
+    bool simple = true; // meaningful for ASCII only
+    char before = ' ';
+    for (; utf8[size] != '\0'; ++size) {
+        const char c = utf8[size];
+        if (static_cast<unsigned char>(c) >= 0x80)
+            ascii = false;
+        else if ((c >= '\t' && c <= '\r') || (c == ' ' && before == ' '))
+            simple = false;
+        before = c;
+    }
+    if (size > 0 && before == ' ')
+        simple = false;
+    const auto n = static_cast<qsizetype>(size);
+    // Beyond ASCII a blank may be a no-break space or the like: the characters themselves are asked.
+    QString text = ascii ? QString::fromLatin1(utf8, n) : QString::fromUtf8(utf8, n);
+    if (ascii ? !simple : !isSimplified(text))
+        text = std::move(text).simplified();
+    return text;
 }
 
 // The words of an element, whatever mark-up they carry: real catalogs break enum descriptions with
-// <br/> and wrap them over lines, and a label must still read as one line.
+// <br/> and wrap them over lines, and a label must still read as one line. A null node has none.
 QString words(const pugi::xml_node& element)
 {
-    if (!element)
+    const pugi::xml_node first = element.first_child();
+    const pugi::xml_node_type type = first.type();
+    if (type == pugi::node_null)
         return {};
-    // Most elements hold one short plain text; the catalog has thousands of them.
-    const pugi::xml_node only = element.first_child();
-    if (only && !only.next_sibling() && (only.type() == pugi::node_pcdata || only.type() == pugi::node_cdata) &&
-        alreadySimple(only.value()))
-        return QString::fromLatin1(only.value());
+    if ((type == pugi::node_pcdata || type == pugi::node_cdata) && first.next_sibling().type() == pugi::node_null)
+        return textWords(first.value());
     QString text;
-    for (pugi::xml_node n = element.first_child(); n; n = n.next_sibling()) {
+    for (pugi::xml_node n = first; n; n = n.next_sibling()) {
         if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
             text += xml::toQString(n.value());
         else if (n.type() == pugi::node_element)
@@ -65,77 +85,127 @@ CatalogBound bound(const pugi::xml_node& element)
     return b;
 }
 
+// Every look-up below takes the first child element of its name.
+
+enum SpanChild { SpanMin, SpanMax, SpanChildren };
+
+constexpr auto spanSlot = [](const char* name) -> std::size_t {
+    return nameIs(name, "min") ? SpanMin : nameIs(name, "max") ? SpanMax : SpanChildren;
+};
+
+// A null node reads as an absent span.
 CatalogSpan span(const pugi::xml_node& element)
 {
-    if (!element)
-        return {};
-    return CatalogSpan{bound(child(element, "min")), bound(child(element, "max"))};
+    const FirstChildren<SpanChildren> c(element, spanSlot);
+    return CatalogSpan{bound(c[SpanMin]), bound(c[SpanMax])};
 }
+
+enum ItemChild { ItemValue, ItemMin, ItemMax, ItemDescription, ItemChildren };
+
+constexpr auto itemSlot = [](const char* name) -> std::size_t {
+    switch (name[0]) {
+    case 'v':
+        return nameIs(name, "value") ? ItemValue : ItemChildren;
+    case 'm':
+        return nameIs(name, "min") ? ItemMin : nameIs(name, "max") ? ItemMax : ItemChildren;
+    case 'd':
+        return nameIs(name, "description") ? ItemDescription : ItemChildren;
+    default:
+        return ItemChildren;
+    }
+};
+
+void readItem(const pugi::xml_node& item, TEnumItem& e)
+{
+    const FirstChildren<ItemChildren> c(item, itemSlot);
+    if (c.has(ItemValue)) {
+        e.min = bound(c[ItemValue]);
+        e.max = e.min;
+    } else {
+        e.min = bound(c[ItemMin]);
+        e.max = bound(c[ItemMax]);
+    }
+    e.description = words(c[ItemDescription]);
+}
+
+enum FactChild { FactUnit, FactRange, FactScale, FactEnum, FactChildren };
+
+constexpr auto factSlot = [](const char* name) -> std::size_t {
+    switch (name[0]) {
+    case 'u':
+        return nameIs(name, "unit") ? FactUnit : FactChildren;
+    case 'r':
+        return nameIs(name, "range") ? FactRange : FactChildren;
+    case 's':
+        return nameIs(name, "scale") ? FactScale : FactChildren;
+    case 'e':
+        return nameIs(name, "enum") ? FactEnum : FactChildren;
+    default:
+        return FactChildren;
+    }
+};
 
 } // namespace
 
 std::optional<double> catalogNumber(QStringView text)
 {
-    const QString trimmed = trimText(text);
+    // Trimmed as trimText trims (every code of 32 or below), without a copy.
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].unicode() <= 32)
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= 32)
+        --end;
+    QStringView trimmed = text.sliced(begin, end - begin);
     if (trimmed.isEmpty())
         return std::nullopt;
     if (const std::optional<std::int64_t> whole = parseInt64(trimmed))
         return static_cast<double>(*whole);
     // A fraction: ASCII digits with one point; from_chars takes no "+", so the sign is ours.
-    QByteArray ascii = trimmed.toLatin1();
     bool negative = false;
-    if (ascii.startsWith('+') || ascii.startsWith('-')) {
-        negative = ascii.front() == '-';
-        ascii.remove(0, 1);
+    if (trimmed.front() == u'+' || trimmed.front() == u'-') {
+        negative = trimmed.front() == u'-';
+        trimmed = trimmed.sliced(1);
     }
-    if (ascii.isEmpty() || ascii.count('.') != 1 || ascii.front() == '.' || ascii.back() == '.')
+    if (trimmed.isEmpty() || trimmed.count(u'.') != 1 || trimmed.front() == u'.' || trimmed.back() == u'.')
         return std::nullopt;
-    for (const char c : std::as_const(ascii)) {
-        if (c != '.' && (c < '0' || c > '9'))
+    QVarLengthArray<char, 64> ascii(trimmed.size());
+    for (qsizetype i = 0; i < trimmed.size(); ++i) {
+        const QChar c = trimmed[i];
+        if (c != u'.' && (c < u'0' || c > u'9'))
             return std::nullopt;
+        ascii[i] = static_cast<char>(c.unicode());
     }
     double value = 0;
-    const auto [end, ec] = std::from_chars(ascii.constData(), ascii.constData() + ascii.size(), value);
-    if (ec != std::errc() || end != ascii.constData() + ascii.size())
+    const char* const last = ascii.constData() + ascii.size();
+    const auto [end_, ec] = std::from_chars(ascii.constData(), last, value);
+    if (ec != std::errc() || end_ != last)
         return std::nullopt;
     return negative ? -value : value;
 }
 
 DataFieldFacts readDataFieldFacts(const pugi::xml_node& dataField)
 {
+    // The first element of each name counts, as for every other child of a data field.
+    const FirstChildren<FactChildren> c(dataField, factSlot);
+    return readDataFieldFacts(DataFieldFactElements{c[FactUnit], c[FactRange], c[FactScale], c[FactEnum]});
+}
+
+DataFieldFacts readDataFieldFacts(const DataFieldFactElements& elements)
+{
     DataFieldFacts facts;
-    bool haveUnit = false, haveRange = false, haveScale = false, haveEnum = false;
-    for (pugi::xml_node c = dataField.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element)
-            continue;
-        // The first element of each name counts, as for every other child of a data field.
-        if (!haveUnit && named(c, "unit")) {
-            haveUnit = true;
-            facts.unit = words(c);
-        } else if (!haveRange && named(c, "range")) {
-            haveRange = true;
-            facts.range = span(c);
-        } else if (!haveScale && named(c, "scale")) {
-            haveScale = true;
-            facts.scale = span(c);
-        } else if (!haveEnum && named(c, "enum")) {
-            haveEnum = true;
-            for (pugi::xml_node item = c.first_child(); item; item = item.next_sibling()) {
-                if (!named(item, "item"))
-                    continue;
-                TEnumItem e;
-                if (const pugi::xml_node value = child(item, "value")) {
-                    e.min = bound(value);
-                    e.max = e.min;
-                } else {
-                    e.min = bound(child(item, "min"));
-                    e.max = bound(child(item, "max"));
-                }
-                e.description = words(child(item, "description"));
-                facts.items.push_back(std::move(e));
-            }
-        }
-    }
+    facts.unit = words(elements.unit);
+    facts.range = span(elements.range);
+    facts.scale = span(elements.scale);
+    // Counted first: a field may name hundreds of values, and each would otherwise move them all.
+    std::size_t items = 0;
+    forEachChildElement(elements.enumeration,
+                        [&](const pugi::xml_node&, const char* name) { items += nameIs(name, "item") ? 1 : 0; });
+    facts.items.reserve(items);
+    forEachChildElement(elements.enumeration, [&](const pugi::xml_node& item, const char* name) {
+        if (nameIs(name, "item"))
+            readItem(item, facts.items.emplace_back());
+    });
     return facts;
 }
 

@@ -1,5 +1,6 @@
 #include "catalog/UEnOcean_Catalog.h"
 
+#include "catalog/CatalogXml.h"
 #include "common/Xml.h"
 
 #include <QDir>
@@ -7,9 +8,7 @@
 #include <QStringBuilder>
 
 #include <algorithm>
-#include <array>
 #include <charconv>
-#include <cstring>
 #include <iterator>
 
 namespace tessel {
@@ -18,79 +17,40 @@ namespace {
 constexpr std::int32_t rorgRps = 0xF6; // cases told apart by bits of the status byte
 constexpr std::int32_t rorgVld = 0xD2; // cases told apart by the value of one data field
 
-// Element names are compared a great many times on a catalog of megabytes; the first letter settles
-// most of them without a call.
-bool nameIs(const char* nodeName, const char* name)
-{
-    return nodeName[0] == name[0] && std::strcmp(nodeName, name) == 0;
-}
+using catalogxml::FirstChildren;
+using catalogxml::isElement;
+using catalogxml::nameIs;
+using catalogxml::textValue;
 
-bool named(const pugi::xml_node& node, const char* name)
-{
-    return node.type() == pugi::node_element && nameIs(node.name(), name);
-}
-
-pugi::xml_node firstChild(const pugi::xml_node& parent, const char* name)
+template <std::size_t N> pugi::xml_node firstChild(const pugi::xml_node& parent, const char (&name)[N])
 {
     for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
-        if (named(child, name))
+        if (isElement(child, name))
             return child;
     }
     return {};
 }
 
-// The first child element of each of the given names, in one pass over the children.
-template <std::size_t N>
-std::array<pugi::xml_node, N> firstChildren(const pugi::xml_node& parent, const std::array<const char*, N>& names)
-{
-    std::array<pugi::xml_node, N> found{};
-    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element)
-            continue;
-        const char* childName = child.name();
-        for (std::size_t i = 0; i < N; ++i) {
-            if (nameIs(childName, names[i])) {
-                if (!found[i])
-                    found[i] = child;
-                break;
-            }
-        }
-    }
-    return found;
-}
-
-// The text of an element under the one-text-node rule of xml::elementText, as the parser's own
-// UTF-8 (no copy): "" for an empty element, nullptr for mark-up, comments or several nodes.
-const char* textValue(const pugi::xml_node& element)
-{
-    const pugi::xml_node only = element.first_child();
-    if (!only)
-        return "";
-    if (only.next_sibling() || (only.type() != pugi::node_pcdata && only.type() != pugi::node_cdata))
-        return nullptr;
-    return only.value();
-}
-
-// The readers below take the element (null when absent, leaving the target untouched) and return
+// The readers below take the element (nullptr when absent, leaving the target untouched) and return
 // false when it holds anything but one text node: that fails the object being read.
-bool readText(const pugi::xml_node& element, QString& target)
+bool readText(const pugi::xml_node* element, QString& target)
 {
     if (!element)
         return true;
-    const char* text = textValue(element);
+    const char* text = textValue(*element);
     if (!text)
         return false;
-    target = xml::toQString(text);
+    target = catalogxml::textOf(text);
     return true;
 }
 
 // Numbers are read as texts first, so mark-up inside a number fails the same way; a text that is
 // not a number gives 0.
-bool readNumber(const pugi::xml_node& element, std::int32_t& target)
+bool readNumber(const pugi::xml_node* element, std::int32_t& target)
 {
     if (!element)
         return true;
-    const char* text = textValue(element);
+    const char* text = textValue(*element);
     if (!text)
         return false;
     target = xml::int32Of(text).value_or(0);
@@ -98,22 +58,74 @@ bool readNumber(const pugi::xml_node& element, std::int32_t& target)
 }
 
 // Descriptions in real catalogs carry mark-up; such a text is dropped rather than failing the field.
-void readLooseText(const pugi::xml_node& element, QString& target)
+void readLooseText(const pugi::xml_node* element, QString& target)
 {
     if (!element)
         return;
-    const char* text = textValue(element);
+    const char* text = textValue(*element);
     if (text && *text != '\0')
-        target = xml::toQString(text);
+        target = catalogxml::textOf(text);
     else
         target.clear();
 }
 
+enum FieldChild {
+    FieldReserved,
+    FieldData,
+    FieldShortcut,
+    FieldDescription,
+    FieldInfo,
+    FieldBitOffs,
+    FieldBitSize,
+    FieldUnit,
+    FieldRange,
+    FieldScale,
+    FieldEnum,
+    FieldChildren
+};
+
+constexpr auto fieldSlot = [](const char* name) -> std::size_t {
+    switch (name[0]) {
+    case 'b':
+        return nameIs(name, "bitoffs") ? FieldBitOffs : nameIs(name, "bitsize") ? FieldBitSize : FieldChildren;
+    case 'd':
+        return nameIs(name, "data") ? FieldData : nameIs(name, "description") ? FieldDescription : FieldChildren;
+    case 'e':
+        return nameIs(name, "enum") ? FieldEnum : FieldChildren;
+    case 'i':
+        return nameIs(name, "info") ? FieldInfo : FieldChildren;
+    case 'r':
+        return nameIs(name, "reserved") ? FieldReserved : nameIs(name, "range") ? FieldRange : FieldChildren;
+    case 's':
+        return nameIs(name, "shortcut") ? FieldShortcut : nameIs(name, "scale") ? FieldScale : FieldChildren;
+    case 'u':
+        return nameIs(name, "unit") ? FieldUnit : FieldChildren;
+    default:
+        return FieldChildren;
+    }
+};
+
+enum NumberedChild { NumberedNumber, NumberedTitle, NumberedChildren };
+
+constexpr auto numberedSlot = [](const char* name) -> std::size_t {
+    return nameIs(name, "number") ? NumberedNumber : nameIs(name, "title") ? NumberedTitle : NumberedChildren;
+};
+
 bool readNumberAndTitle(const pugi::xml_node& element, std::int32_t& number, QString& title)
 {
-    const auto [numberElement, titleElement] = firstChildren<2>(element, {"number", "title"});
-    return readNumber(numberElement, number) && readText(titleElement, title);
+    const FirstChildren<NumberedChildren> c(element, numberedSlot);
+    return readNumber(c.find(NumberedNumber), number) && readText(c.find(NumberedTitle), title);
 }
+
+// The children of a condition's status field or data field.
+enum ConditionChild { ConditionValue, ConditionBitOffs, ConditionBitSize, ConditionChildren };
+
+constexpr auto conditionSlot = [](const char* name) -> std::size_t {
+    return nameIs(name, "value")     ? ConditionValue
+           : nameIs(name, "bitoffs") ? ConditionBitOffs
+           : nameIs(name, "bitsize") ? ConditionBitSize
+                                     : ConditionChildren;
+};
 
 // Status bits of an RPS telegram: 8-bit working values that start at 0 per case and carry over
 // between its status fields and conditions (a field may leave out what the one before gave).
@@ -127,9 +139,12 @@ struct RpsWorking
 bool readRpsCondition(const pugi::xml_node& condition, RpsWorking& w, std::int32_t& caseId)
 {
     for (pugi::xml_node field = condition.first_child(); field; field = field.next_sibling()) {
-        if (!named(field, "statusfield"))
+        if (!isElement(field, "statusfield"))
             continue;
-        const auto [value, bitoffs, bitsize] = firstChildren<3>(field, {"value", "bitoffs", "bitsize"});
+        const FirstChildren<ConditionChildren> c(field, conditionSlot);
+        const pugi::xml_node* value = c.find(ConditionValue);
+        const pugi::xml_node* bitoffs = c.find(ConditionBitOffs);
+        const pugi::xml_node* bitsize = c.find(ConditionBitSize);
         std::int32_t number = 0;
         if (!readNumber(value, number))
             return false;
@@ -158,10 +173,11 @@ bool readRpsCondition(const pugi::xml_node& condition, RpsWorking& w, std::int32
 bool readVldCondition(const pugi::xml_node& condition, TCase& c)
 {
     for (pugi::xml_node field = condition.first_child(); field; field = field.next_sibling()) {
-        if (!named(field, "datafield"))
+        if (!isElement(field, "datafield"))
             continue;
-        const auto [value, bitoffs, bitsize] = firstChildren<3>(field, {"value", "bitoffs", "bitsize"});
-        if (!readNumber(value, c.CaseId) || !readNumber(bitoffs, c.CaseIdOffset) || !readNumber(bitsize, c.CaseIdSize))
+        const FirstChildren<ConditionChildren> f(field, conditionSlot);
+        if (!readNumber(f.find(ConditionValue), c.CaseId) || !readNumber(f.find(ConditionBitOffs), c.CaseIdOffset) ||
+            !readNumber(f.find(ConditionBitSize), c.CaseIdSize))
             return false;
     }
     return true;
@@ -254,17 +270,17 @@ QString TDataField::displayText() const
 
 bool TDataField::Read_DataField_XML(const pugi::xml_node& DataField)
 {
-    const auto [reserved, data, shortcut, description, info, bitoffs, bitsize] =
-        firstChildren<7>(DataField, {"reserved", "data", "shortcut", "description", "info", "bitoffs", "bitsize"});
-    if (reserved)
+    const FirstChildren<FieldChildren> c(DataField, fieldSlot);
+    if (c.has(FieldReserved))
         return false;
-    if (!readText(data, Data) || !readText(shortcut, Shortcut))
+    if (!readText(c.find(FieldData), Data) || !readText(c.find(FieldShortcut), Shortcut))
         return false;
-    readLooseText(description, Description);
-    readLooseText(info, Info);
-    if (!readNumber(bitoffs, BitOffs) || !readNumber(bitsize, BitSize))
+    readLooseText(c.find(FieldDescription), Description);
+    readLooseText(c.find(FieldInfo), Info);
+    if (!readNumber(c.find(FieldBitOffs), BitOffs) || !readNumber(c.find(FieldBitSize), BitSize))
         return false;
-    DataFieldFacts facts = readDataFieldFacts(DataField);
+    DataFieldFacts facts =
+        readDataFieldFacts(DataFieldFactElements{c[FieldUnit], c[FieldRange], c[FieldScale], c[FieldEnum]});
     Unit = std::move(facts.unit);
     Range = std::move(facts.range);
     Scale = std::move(facts.scale);
@@ -274,20 +290,21 @@ bool TDataField::Read_DataField_XML(const pugi::xml_node& DataField)
 
 bool TCase::Read_Case_XML(const pugi::xml_node& Case_, std::int32_t Rorg, std::int32_t /*Func*/, std::int32_t /*Type_*/)
 {
-    if (!readText(firstChild(Case_, "title"), Title))
+    const FirstChildren<1> title(Case_, [](const char* name) { return nameIs(name, "title") ? 0u : 1u; });
+    if (!readText(title.find(0), Title))
         return false;
     CaseIdSize = 0;
     CaseIdOffset = 0;
     CaseId = 0;
     RpsWorking rps;
     for (pugi::xml_node child = Case_.first_child(); child; child = child.next_sibling()) {
-        if (named(child, "datafield")) {
+        if (isElement(child, "datafield")) {
             auto field = std::make_unique<TDataField>();
             if (field->Read_DataField_XML(child)) {
                 DataField_SL.append(field->displayText());
                 List_DataField.push_back(std::move(field));
             }
-        } else if (named(child, "condition") && (Rorg == rorgRps || Rorg == rorgVld)) {
+        } else if (isElement(child, "condition") && (Rorg == rorgRps || Rorg == rorgVld)) {
             CaseId = 0;
             const bool ok = Rorg == rorgRps ? readRpsCondition(child, rps, CaseId) : readVldCondition(child, *this);
             if (!ok)
@@ -303,7 +320,7 @@ bool TType::Read_Type_XML(const pugi::xml_node& Type_, std::int32_t Rorg, std::i
         return false;
     bool result = true;
     for (pugi::xml_node child = Type_.first_child(); child; child = child.next_sibling()) {
-        if (!named(child, "case"))
+        if (!isElement(child, "case"))
             continue;
         auto c = std::make_unique<TCase>();
         result = c->Read_Case_XML(child, Rorg, Func, Number);
@@ -321,7 +338,7 @@ bool TFunc::Read_Func_XML(const pugi::xml_node& Func, std::int32_t Rorg)
         return false;
     bool result = true;
     for (pugi::xml_node child = Func.first_child(); child; child = child.next_sibling()) {
-        if (!named(child, "type"))
+        if (!isElement(child, "type"))
             continue;
         auto type = std::make_unique<TType>();
         result = type->Read_Type_XML(child, Rorg, Number);
@@ -338,7 +355,7 @@ bool TRorg::Read_Rorg_XML(const pugi::xml_node& Rorg)
         return false;
     bool result = true;
     for (pugi::xml_node child = Rorg.first_child(); child; child = child.next_sibling()) {
-        if (!named(child, "func"))
+        if (!isElement(child, "func"))
             continue;
         auto func = std::make_unique<TFunc>();
         result = func->Read_Func_XML(child, Number);
@@ -375,7 +392,7 @@ Result<bool> TCatalog_EnOcean::readCatalog(const QString& FileName)
     const auto readProfiles = [&](const pugi::xml_document& doc) {
         const pugi::xml_node profile = profileElement(doc);
         for (pugi::xml_node child = profile.first_child(); child; child = child.next_sibling()) {
-            if (!named(child, "rorg"))
+            if (!isElement(child, "rorg"))
                 continue;
             auto rorg = std::make_unique<TRorg>();
             result = rorg->Read_Rorg_XML(child);
