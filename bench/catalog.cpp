@@ -6,6 +6,7 @@
 // of `xmllint --noout` the way a user would start it.
 #include "catalog/UEnOcean_Catalog.h"
 #include "common/Xml.h"
+#include "common/XmlGate.h"
 
 #include <QFile>
 #include <QProcess>
@@ -90,6 +91,40 @@ void BM_LoadBuffer(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * data.size());
 }
 BENCHMARK(BM_LoadBuffer)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The two deciders of the gate on their own: the quick pass that decides a plain document, and
+// the conforming parser it spares.
+void BM_QuickPass(benchmark::State& state)
+{
+    QFile file(catalogTimes(static_cast<int>(state.range(0))));
+    if (!file.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("cannot open the catalog");
+        return;
+    }
+    const QByteArray data = file.readAll();
+    for (auto _ : state) {
+        if (!tessel::xml::quickWellFormed(data.constData(), static_cast<std::size_t>(data.size()))) {
+            state.SkipWithError("the quick pass leaves this catalog to the conforming parser");
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * data.size());
+}
+BENCHMARK(BM_QuickPass)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ConformingCheck(benchmark::State& state)
+{
+    QFile file(catalogTimes(static_cast<int>(state.range(0))));
+    if (!file.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("cannot open the catalog");
+        return;
+    }
+    const QByteArray data = file.readAll();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tessel::xml::conformingCheck(data).ok());
+    state.SetBytesProcessed(state.iterations() * data.size());
+}
+BENCHMARK(BM_ConformingCheck)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ParseOnly(benchmark::State& state)
 {
