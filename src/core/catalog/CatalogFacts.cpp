@@ -1,6 +1,7 @@
 #include "catalog/CatalogFacts.h"
 
 #include "catalog/CatalogXml.h"
+#include "catalog/DataFieldFactsReader.h"
 #include "common/IntConv.h"
 #include "common/Xml.h"
 
@@ -77,14 +78,6 @@ QString words(const pugi::xml_node& element)
     return text.simplified();
 }
 
-CatalogBound bound(const pugi::xml_node& element)
-{
-    CatalogBound b;
-    b.text = words(element);
-    b.number = catalogNumber(b.text);
-    return b;
-}
-
 // Every look-up below takes the first child element of its name.
 
 enum SpanChild { SpanMin, SpanMax, SpanChildren };
@@ -92,13 +85,6 @@ enum SpanChild { SpanMin, SpanMax, SpanChildren };
 constexpr auto spanSlot = [](const char* name) -> std::size_t {
     return nameIs(name, "min") ? SpanMin : nameIs(name, "max") ? SpanMax : SpanChildren;
 };
-
-// A null node reads as an absent span.
-CatalogSpan span(const pugi::xml_node& element)
-{
-    const FirstChildren<SpanChildren> c(element, spanSlot);
-    return CatalogSpan{bound(c[SpanMin]), bound(c[SpanMax])};
-}
 
 enum ItemChild { ItemValue, ItemMin, ItemMax, ItemDescription, ItemChildren };
 
@@ -114,19 +100,6 @@ constexpr auto itemSlot = [](const char* name) -> std::size_t {
         return ItemChildren;
     }
 };
-
-void readItem(const pugi::xml_node& item, TEnumItem& e)
-{
-    const FirstChildren<ItemChildren> c(item, itemSlot);
-    if (c.has(ItemValue)) {
-        e.min = bound(c[ItemValue]);
-        e.max = e.min;
-    } else {
-        e.min = bound(c[ItemMin]);
-        e.max = bound(c[ItemMax]);
-    }
-    e.description = words(c[ItemDescription]);
-}
 
 enum FactChild { FactUnit, FactRange, FactScale, FactEnum, FactChildren };
 
@@ -188,13 +161,54 @@ DataFieldFacts readDataFieldFacts(const pugi::xml_node& dataField)
 {
     // The first element of each name counts, as for every other child of a data field.
     const FirstChildren<FactChildren> c(dataField, factSlot);
-    return readDataFieldFacts(DataFieldFactElements{c[FactUnit], c[FactRange], c[FactScale], c[FactEnum]});
+    return DataFieldFactsReader().read(DataFieldFactElements{c[FactUnit], c[FactRange], c[FactScale], c[FactEnum]});
 }
 
-DataFieldFacts readDataFieldFacts(const DataFieldFactElements& elements)
+CatalogBound DataFieldFactsReader::bound(const pugi::xml_node* element)
+{
+    if (!element)
+        return {};
+    const pugi::xml_node first = element->first_child();
+    const pugi::xml_node_type type = first.type();
+    if ((type == pugi::node_pcdata || type == pugi::node_cdata) && first.next_sibling().type() == pugi::node_null) {
+        return m_bounds.get(first.value(), [](const char* text) {
+            CatalogBound b;
+            b.text = textWords(text);
+            b.number = catalogNumber(b.text);
+            return b;
+        });
+    }
+    CatalogBound b;
+    b.text = words(*element);
+    b.number = catalogNumber(b.text);
+    return b;
+}
+
+// A null node reads as an absent span.
+CatalogSpan DataFieldFactsReader::span(const pugi::xml_node& element)
+{
+    const FirstChildren<SpanChildren> c(element, spanSlot);
+    return CatalogSpan{bound(c.find(SpanMin)), bound(c.find(SpanMax))};
+}
+
+void DataFieldFactsReader::readItem(const pugi::xml_node& item, TEnumItem& e)
+{
+    const FirstChildren<ItemChildren> c(item, itemSlot);
+    if (const pugi::xml_node* value = c.find(ItemValue)) {
+        e.min = bound(value);
+        e.max = e.min;
+    } else {
+        e.min = bound(c.find(ItemMin));
+        e.max = bound(c.find(ItemMax));
+    }
+    if (const pugi::xml_node* description = c.find(ItemDescription))
+        e.description = words(*description);
+}
+
+DataFieldFacts DataFieldFactsReader::read(const DataFieldFactElements& elements)
 {
     DataFieldFacts facts;
-    facts.unit = words(elements.unit);
+    facts.unit = bound(&elements.unit).text;
     facts.range = span(elements.range);
     facts.scale = span(elements.scale);
     // Counted first: a field may name hundreds of values, and each would otherwise move them all.

@@ -56,17 +56,6 @@ struct DataFieldFacts
 // field: a bound that is no number keeps its text, mark-up inside a text is read as its words.
 DataFieldFacts readDataFieldFacts(const pugi::xml_node& dataField);
 
-// The elements the facts are read from, each the first child element of its name (null when absent),
-// for a reader that has found them in its own pass over the field's children.
-struct DataFieldFactElements
-{
-    pugi::xml_node unit;
-    pugi::xml_node range;
-    pugi::xml_node scale;
-    pugi::xml_node enumeration;
-};
-DataFieldFacts readDataFieldFacts(const DataFieldFactElements& elements);
-
 // A bound's number: an integer in the program's integer text forms (decimal, or hexadecimal after
 // "0x" or "$"), or decimal digits with a fraction after "." (an optional sign first). Surrounding
 // blanks are ignored; anything else gives nullopt.

@@ -1,6 +1,7 @@
 #include "catalog/UEnOcean_Catalog.h"
 
 #include "catalog/CatalogXml.h"
+#include "catalog/DataFieldFactsReader.h"
 #include "common/Xml.h"
 
 #include <QDir>
@@ -268,45 +269,86 @@ QString TDataField::displayText() const
            decimal(BitSize).view();
 }
 
-bool TDataField::Read_DataField_XML(const pugi::xml_node& DataField)
+namespace {
+
+// Reads the profiles of one document. Its facts reader shares what it has read between all the data
+// fields of the document, so a reader serves one document and is dropped with it.
+class ProfileReader
 {
-    const FirstChildren<FieldChildren> c(DataField, fieldSlot);
-    if (c.has(FieldReserved))
+public:
+    bool readRorg(TRorg& rorg, const pugi::xml_node& element);
+    bool readFunc(TFunc& func, const pugi::xml_node& element, std::int32_t rorg);
+    bool readType(TType& type, const pugi::xml_node& element, std::int32_t rorg);
+    bool readCase(TCase& c, const pugi::xml_node& element, std::int32_t rorg);
+    bool readDataField(TDataField& field, const FirstChildren<FieldChildren>& children);
+
+private:
+    DataFieldFactsReader m_facts;
+};
+
+bool ProfileReader::readDataField(TDataField& field, const FirstChildren<FieldChildren>& children)
+{
+    if (children.has(FieldReserved))
         return false;
-    if (!readText(c.find(FieldData), Data) || !readText(c.find(FieldShortcut), Shortcut))
+    if (!readText(children.find(FieldData), field.Data) || !readText(children.find(FieldShortcut), field.Shortcut))
         return false;
-    readLooseText(c.find(FieldDescription), Description);
-    readLooseText(c.find(FieldInfo), Info);
-    if (!readNumber(c.find(FieldBitOffs), BitOffs) || !readNumber(c.find(FieldBitSize), BitSize))
+    readLooseText(children.find(FieldDescription), field.Description);
+    readLooseText(children.find(FieldInfo), field.Info);
+    if (!readNumber(children.find(FieldBitOffs), field.BitOffs) ||
+        !readNumber(children.find(FieldBitSize), field.BitSize))
         return false;
-    DataFieldFacts facts =
-        readDataFieldFacts(DataFieldFactElements{c[FieldUnit], c[FieldRange], c[FieldScale], c[FieldEnum]});
-    Unit = std::move(facts.unit);
-    Range = std::move(facts.range);
-    Scale = std::move(facts.scale);
-    Enum = std::move(facts.items);
+    DataFieldFacts facts = m_facts.read(
+        DataFieldFactElements{children[FieldUnit], children[FieldRange], children[FieldScale], children[FieldEnum]});
+    field.Unit = std::move(facts.unit);
+    field.Range = std::move(facts.range);
+    field.Scale = std::move(facts.scale);
+    field.Enum = std::move(facts.items);
     return true;
 }
 
-bool TCase::Read_Case_XML(const pugi::xml_node& Case_, std::int32_t Rorg, std::int32_t /*Func*/, std::int32_t /*Type_*/)
+bool ProfileReader::readCase(TCase& c, const pugi::xml_node& element, std::int32_t rorg)
 {
-    const FirstChildren<1> title(Case_, [](const char* name) { return nameIs(name, "title") ? 0u : 1u; });
-    if (!readText(title.find(0), Title))
+    // The title is read first wherever it stands; the fields are counted on the way for their lists.
+    pugi::xml_node title;
+    bool titled = false;
+    qsizetype fields = 0;
+    catalogxml::forEachChildElement(element, [&](const pugi::xml_node& child, const char* name) {
+        if (nameIs(name, "datafield")) {
+            ++fields;
+        } else if (!titled && nameIs(name, "title")) {
+            title = child;
+            titled = true;
+        }
+    });
+    if (!readText(titled ? &title : nullptr, c.Title))
         return false;
-    CaseIdSize = 0;
-    CaseIdOffset = 0;
-    CaseId = 0;
+    c.CaseIdSize = 0;
+    c.CaseIdOffset = 0;
+    c.CaseId = 0;
+    c.List_DataField.reserve(c.List_DataField.size() + static_cast<std::size_t>(fields));
+    c.DataField_SL.reserve(c.DataField_SL.size() + fields);
+    const bool conditions = rorg == rorgRps || rorg == rorgVld;
     RpsWorking rps;
-    for (pugi::xml_node child = Case_.first_child(); child; child = child.next_sibling()) {
-        if (isElement(child, "datafield")) {
+    for (pugi::xml_node child = element.first_child();; child = child.next_sibling()) {
+        const pugi::xml_node_type type = child.type();
+        if (type == pugi::node_null)
+            break;
+        if (type != pugi::node_element)
+            continue;
+        const char* name = child.name();
+        if (nameIs(name, "datafield")) {
+            // A reserved field is left out before anything is made for it.
+            const FirstChildren<FieldChildren> children(child, fieldSlot);
+            if (children.has(FieldReserved))
+                continue;
             auto field = std::make_unique<TDataField>();
-            if (field->Read_DataField_XML(child)) {
-                DataField_SL.append(field->displayText());
-                List_DataField.push_back(std::move(field));
+            if (readDataField(*field, children)) {
+                c.DataField_SL.append(field->displayText());
+                c.List_DataField.push_back(std::move(field));
             }
-        } else if (isElement(child, "condition") && (Rorg == rorgRps || Rorg == rorgVld)) {
-            CaseId = 0;
-            const bool ok = Rorg == rorgRps ? readRpsCondition(child, rps, CaseId) : readVldCondition(child, *this);
+        } else if (conditions && nameIs(name, "condition")) {
+            c.CaseId = 0;
+            const bool ok = rorg == rorgRps ? readRpsCondition(child, rps, c.CaseId) : readVldCondition(child, c);
             if (!ok)
                 return false;
         }
@@ -314,57 +356,84 @@ bool TCase::Read_Case_XML(const pugi::xml_node& Case_, std::int32_t Rorg, std::i
     return true;
 }
 
-bool TType::Read_Type_XML(const pugi::xml_node& Type_, std::int32_t Rorg, std::int32_t Func)
+bool ProfileReader::readType(TType& type, const pugi::xml_node& element, std::int32_t rorg)
 {
-    if (!readNumberAndTitle(Type_, Number, Title))
+    if (!readNumberAndTitle(element, type.Number, type.Title))
         return false;
     bool result = true;
-    for (pugi::xml_node child = Type_.first_child(); child; child = child.next_sibling()) {
-        if (!isElement(child, "case"))
-            continue;
+    catalogxml::forEachChildElement(element, [&](const pugi::xml_node& child, const char* name) {
+        if (!nameIs(name, "case"))
+            return;
         auto c = std::make_unique<TCase>();
-        result = c->Read_Case_XML(child, Rorg, Func, Number);
+        result = readCase(*c, child, rorg);
         if (result) {
-            List_Case.push_back(std::move(c));
-            Case_SL.append(caseDisplayText(static_cast<int>(List_Case.size()), List_Case.back()->Title));
+            type.List_Case.push_back(std::move(c));
+            type.Case_SL.append(caseDisplayText(static_cast<int>(type.List_Case.size()), type.List_Case.back()->Title));
         }
-    }
+    });
     return result;
+}
+
+bool ProfileReader::readFunc(TFunc& func, const pugi::xml_node& element, std::int32_t rorg)
+{
+    if (!readNumberAndTitle(element, func.Number, func.Title))
+        return false;
+    bool result = true;
+    catalogxml::forEachChildElement(element, [&](const pugi::xml_node& child, const char* name) {
+        if (!nameIs(name, "type"))
+            return;
+        auto type = std::make_unique<TType>();
+        result = readType(*type, child, rorg);
+        // A type that failed is kept with what it read: its FUNC's own result still tells.
+        func.Type_SL.append(numberDisplayText(type->Number, type->Title));
+        func.List_Type.push_back(std::move(type));
+    });
+    return result;
+}
+
+bool ProfileReader::readRorg(TRorg& rorg, const pugi::xml_node& element)
+{
+    if (!readNumberAndTitle(element, rorg.Number, rorg.Title))
+        return false;
+    bool result = true;
+    catalogxml::forEachChildElement(element, [&](const pugi::xml_node& child, const char* name) {
+        if (!nameIs(name, "func"))
+            return;
+        auto func = std::make_unique<TFunc>();
+        result = readFunc(*func, child, rorg.Number);
+        if (result) {
+            rorg.Func_SL.append(numberDisplayText(func->Number, func->Title));
+            rorg.List_Func.push_back(std::move(func));
+        }
+    });
+    return result;
+}
+
+} // namespace
+
+bool TDataField::Read_DataField_XML(const pugi::xml_node& DataField)
+{
+    return ProfileReader().readDataField(*this, FirstChildren<FieldChildren>(DataField, fieldSlot));
+}
+
+bool TCase::Read_Case_XML(const pugi::xml_node& Case_, std::int32_t Rorg, std::int32_t /*Func*/, std::int32_t /*Type_*/)
+{
+    return ProfileReader().readCase(*this, Case_, Rorg);
+}
+
+bool TType::Read_Type_XML(const pugi::xml_node& Type_, std::int32_t Rorg, std::int32_t /*Func*/)
+{
+    return ProfileReader().readType(*this, Type_, Rorg);
 }
 
 bool TFunc::Read_Func_XML(const pugi::xml_node& Func, std::int32_t Rorg)
 {
-    if (!readNumberAndTitle(Func, Number, Title))
-        return false;
-    bool result = true;
-    for (pugi::xml_node child = Func.first_child(); child; child = child.next_sibling()) {
-        if (!isElement(child, "type"))
-            continue;
-        auto type = std::make_unique<TType>();
-        result = type->Read_Type_XML(child, Rorg, Number);
-        // A type that failed is kept with what it read: its FUNC's own result still tells.
-        Type_SL.append(numberDisplayText(type->Number, type->Title));
-        List_Type.push_back(std::move(type));
-    }
-    return result;
+    return ProfileReader().readFunc(*this, Func, Rorg);
 }
 
 bool TRorg::Read_Rorg_XML(const pugi::xml_node& Rorg)
 {
-    if (!readNumberAndTitle(Rorg, Number, Title))
-        return false;
-    bool result = true;
-    for (pugi::xml_node child = Rorg.first_child(); child; child = child.next_sibling()) {
-        if (!isElement(child, "func"))
-            continue;
-        auto func = std::make_unique<TFunc>();
-        result = func->Read_Func_XML(child, Number);
-        if (result) {
-            Func_SL.append(numberDisplayText(func->Number, func->Title));
-            List_Func.push_back(std::move(func));
-        }
-    }
-    return result;
+    return ProfileReader().readRorg(*this, Rorg);
 }
 
 bool TCatalog_EnOcean::Read_Cat_EnOcean_XML(const QString& FileName)
@@ -390,17 +459,17 @@ Result<bool> TCatalog_EnOcean::readCatalog(const QString& FileName)
     QStringList titles;
     bool result = true;
     const auto readProfiles = [&](const pugi::xml_document& doc) {
-        const pugi::xml_node profile = profileElement(doc);
-        for (pugi::xml_node child = profile.first_child(); child; child = child.next_sibling()) {
-            if (!isElement(child, "rorg"))
-                continue;
+        ProfileReader reader;
+        catalogxml::forEachChildElement(profileElement(doc), [&](const pugi::xml_node& child, const char* name) {
+            if (!nameIs(name, "rorg"))
+                return;
             auto rorg = std::make_unique<TRorg>();
-            result = rorg->Read_Rorg_XML(child);
+            result = reader.readRorg(*rorg, child);
             if (result) {
                 titles.append(numberDisplayText(rorg->Number, rorg->Title));
                 rorgs.push_back(std::move(rorg));
             }
-        }
+        });
     };
     pugi::xml_document doc;
     const Result<void> loaded = xml::loadBuffer(doc, data, readProfiles);
