@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <optional>
+#include <vector>
+
 using namespace tessel;
 
 namespace {
@@ -75,6 +79,18 @@ TEST(CatalogFacts, BoundsReadAsNumbersOnlyWhenTheyAreOne)
         {"1.2.3", std::nullopt},
         {"", std::nullopt},
         {"+", std::nullopt},
+        {"\t12\r\n", 12.0}, // every code of 32 or below is trimmed
+        {"\x01+7.25\x1f", 7.25},
+        {"1 2", std::nullopt},
+        {"0x1.5", std::nullopt},
+        {"1.5\xC2\xA0", std::nullopt},      // a no-break space is no blank to trim here
+        {"\xD9\xA1\xD9\xA2", std::nullopt}, // digits of another script
+        {"\xC2\xB2.5", std::nullopt},       // a superscript two is no digit either
+        // Longer than any short buffer a reader may keep for the digits; rounded as the compiler rounds.
+        {"-0.000000000000000000000000000000000000000000000000000000000000000000000000000025",
+         -0.000000000000000000000000000000000000000000000000000000000000000000000000000025},
+        {"123456789012345678901234567890123456789012345678901234567890123456789.5",
+         123456789012345678901234567890123456789012345678901234567890123456789.5},
     };
     for (const auto& c : cases)
         EXPECT_EQ(catalogNumber(QString::fromUtf8(c.text)), c.number) << c.text;
@@ -100,12 +116,109 @@ TEST(CatalogFacts, TextsReadAsSingleSpacedWords)
         {"<unit><![CDATA[ W ]]></unit>", "W"},
         {"<unit></unit>", ""},
         {"<unit> </unit>", ""},
+        {"<unit>\xC2\xB0"
+         "C per  m\xC2\xB2</unit>",
+         "\xC2\xB0"
+         "C per m\xC2\xB2"},
+        {"<unit>\xC2\xB5mol\xE2\x80\x83per\xE3\x80\x80mol</unit>", "\xC2\xB5mol per mol"}, // em and ideographic spaces
+        {"<unit>\n\xC2\xB5g</unit>", "\xC2\xB5g"},
+        {"<unit>k\xC2\xB7h</unit>", "k\xC2\xB7h"}, // a middle dot is no blank
+        {"<unit>a<!-- c -->b</unit>", "ab"},
+        {"<unit>a <b>  b </b> c</unit>", "a b c"},
     };
     for (const auto& c : cases) {
         pugi::xml_document doc;
         const QByteArray xml = QByteArray("<datafield>") + c.unit + "</datafield>";
         ASSERT_TRUE(doc.load_string(xml.constData(), pugi::parse_default | pugi::parse_comments)) << c.unit;
         EXPECT_EQ(readDataFieldFacts(doc.child("datafield")).unit, QString::fromUtf8(c.words)) << c.unit;
+    }
+}
+
+// Each fact takes the first element of its name, wherever the others stand; comments and other
+// elements between them change nothing.
+TEST(CatalogFacts, EachFactTakesTheFirstElementOfItsName)
+{
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(
+        "<datafield><!-- c --><unit>V</unit><unit>A</unit>"
+        "<range><max>10</max><!-- c --><min>1</min><min>2</min></range><range><min>5</min><max>6</max></range>"
+        "<scale><min>0x10</min><max>$20</max><max>99</max></scale>"
+        "<enum>"
+        "<item><value>1</value><value>2</value><description>one</description><description>uno</description></item>"
+        "<!-- c --><note>x</note>"
+        "<item><min>3</min><max>4</max><min>5</min><description>three<br/>to four</description></item>"
+        "<item><min>7</min><value>6</value><description>six</description></item>"
+        "<item/></enum>"
+        "<enum><item><value>9</value></item></enum></datafield>",
+        pugi::parse_default | pugi::parse_comments));
+    const DataFieldFacts facts = readDataFieldFacts(doc.child("datafield"));
+
+    EXPECT_EQ(facts.unit, QStringLiteral("V"));
+    EXPECT_EQ(facts.range.min.text, QStringLiteral("1"));
+    EXPECT_EQ(facts.range.max.number, 10.0);
+    EXPECT_EQ(facts.scale.min.number, 16.0);
+    EXPECT_EQ(facts.scale.max.number, 32.0);
+    const struct
+    {
+        const char* min;
+        const char* max;
+        const char* description;
+    } items[] = {{"1", "1", "one"}, {"3", "4", "three to four"}, {"6", "6", "six"}, {"", "", ""}};
+    ASSERT_EQ(facts.items.size(), std::size(items));
+    for (std::size_t i = 0; i < std::size(items); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(facts.items[i].min.text, QLatin1String(items[i].min));
+        EXPECT_EQ(facts.items[i].max.text, QLatin1String(items[i].max));
+        EXPECT_EQ(facts.items[i].description, QLatin1String(items[i].description));
+    }
+}
+
+// A catalog writes the same bounds over and over; every one must still read as its own text, also
+// where texts differ only a little, where the same words come with mark-up, and past the first
+// hundreds of different texts.
+TEST(CatalogFacts, RepeatedBoundsReadAsTheirOwnTexts)
+{
+    struct Expected
+    {
+        QByteArray xml; // inner XML of <value>
+        QString text;
+        std::optional<double> number;
+    };
+    std::vector<Expected> expected = {
+        {"1", QStringLiteral("1"), 1.0},
+        {"10", QStringLiteral("10"), 10.0},
+        {"01", QStringLiteral("01"), 1.0},
+        {" 1", QStringLiteral("1"), 1.0},
+        {"1 ", QStringLiteral("1"), 1.0},
+        {"0x1", QStringLiteral("0x1"), 1.0},
+        {"<![CDATA[1]]>", QStringLiteral("1"), 1.0},
+        {"1<b/>0", QStringLiteral("1 0"), std::nullopt},
+        {"1<!-- c -->0", QStringLiteral("10"), 10.0},
+        {"", QString(), std::nullopt},
+        {"\xC2\xA0"
+         "1",
+         QStringLiteral("1"), 1.0},
+    };
+    for (int i = 0; i < 300; ++i)
+        expected.push_back({QByteArray::number(i * 7), QString::number(i * 7), i * 7.0});
+    const std::size_t distinct = expected.size();
+    for (std::size_t i = 0; i < distinct; ++i) // each again, after all the others
+        expected.push_back(expected[i]);
+
+    QByteArray xml = "<datafield><enum>";
+    for (const Expected& e : expected)
+        xml += "<item><value>" + e.xml + "</value></item>";
+    xml += "</enum></datafield>";
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(xml.constData(), pugi::parse_default | pugi::parse_comments));
+    const DataFieldFacts facts = readDataFieldFacts(doc.child("datafield"));
+
+    ASSERT_EQ(facts.items.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].xml.toStdString());
+        EXPECT_EQ(facts.items[i].min.text, expected[i].text);
+        EXPECT_EQ(facts.items[i].min.number, expected[i].number);
+        EXPECT_EQ(facts.items[i].max, facts.items[i].min);
     }
 }
 

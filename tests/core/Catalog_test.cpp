@@ -272,6 +272,71 @@ TEST(CatalogRead, ReservedFieldsAreLeftOut)
     EXPECT_EQ(c.DataField_SL, (QStringList{QStringLiteral("A : 0, 2"), QStringLiteral("C : 8, 8")}));
 }
 
+// The objects read on their own, from a node, as they do inside a catalog.
+TEST(CatalogRead, ObjectsReadFromANodeOnTheirOwn)
+{
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string("<case><title>T</title>"
+                                "<datafield><data>A</data><bitoffs>2</bitoffs><bitsize>3</bitsize><unit>V</unit>"
+                                "<enum><item><value>1</value><description>on</description></item></enum></datafield>"
+                                "<datafield><data>R</data><bitoffs>5</bitoffs><reserved/></datafield>"
+                                "<condition><datafield><value>4</value><bitoffs>0</bitoffs><bitsize>2</bitsize>"
+                                "</datafield></condition></case>",
+                                pugi::parse_default | pugi::parse_comments));
+    const pugi::xml_node caseNode = doc.child("case");
+
+    TCase c;
+    EXPECT_TRUE(c.Read_Case_XML(caseNode, 0xD2, 1, 1));
+    EXPECT_EQ(c.Title, QStringLiteral("T"));
+    EXPECT_EQ(c.DataField_SL, QStringList{QStringLiteral("A : 2, 3")});
+    ASSERT_EQ(c.List_DataField.size(), 1u);
+    EXPECT_EQ(c.List_DataField.at(0)->Unit, QStringLiteral("V"));
+    ASSERT_EQ(c.List_DataField.at(0)->Enum.size(), 1u);
+    EXPECT_EQ(c.List_DataField.at(0)->Enum.at(0).description, QStringLiteral("on"));
+    EXPECT_EQ(c.CaseId, 4);
+    EXPECT_EQ(c.CaseIdSize, 2);
+
+    // A reserved field read by itself fails before anything of it is taken.
+    TDataField reserved;
+    EXPECT_FALSE(reserved.Read_DataField_XML(caseNode.child("datafield").next_sibling("datafield")));
+    EXPECT_TRUE(reserved.Data.isNull());
+    EXPECT_EQ(reserved.BitOffs, 0);
+}
+
+// A case's title is read before its fields wherever it stands, and only the first one counts.
+TEST(CatalogRead, CaseTitleIsReadWhereverItStands)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray cases;
+        QStringList display;
+        std::size_t firstCaseFields;
+    };
+    const Case cases[] = {
+        {"after the fields",
+         "<case>" + field("A") + field("B") + "<title>Late</title></case>",
+         {QStringLiteral("1 -> Late")},
+         2},
+        {"the first of two",
+         "<case><title>One</title>" + field("A") + "<title>Two</title></case>",
+         {QStringLiteral("1 -> One")},
+         1},
+        {"mark-up after the fields fails the case",
+         "<case>" + field("A") + "<title>x<b/></title></case><case><title>ok</title></case>",
+         {QStringLiteral("1 -> ok")},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Loaded l = readXml(oneType("0xA5", c.cases));
+        EXPECT_TRUE(l.result);
+        EXPECT_EQ(theType(l).Case_SL, c.display);
+        EXPECT_EQ(theCase(l).List_DataField.size(), c.firstCaseFields);
+        EXPECT_EQ(static_cast<std::size_t>(theCase(l).DataField_SL.size()), c.firstCaseFields);
+    }
+}
+
 TEST(CatalogRead, DescriptionAndInfoWithMarkupAreDroppedButDataWithMarkupDropsTheField)
 {
     const Loaded l = readXml(
