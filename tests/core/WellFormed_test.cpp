@@ -143,6 +143,12 @@ QByteArray fileBytes(const QString& path)
 
 TEST(QuickPass, DecidesPlainDocumentsAloneAndLeavesTheRest)
 {
+    const auto withAttributes = [](int count) {
+        QByteArray document("<r");
+        for (int i = 0; i < count; ++i)
+            document += " a" + QByteArray::number(i) + "=\"1\"";
+        return document + "/>";
+    };
     struct WellFormed
     {
         const char* what;
@@ -173,6 +179,8 @@ TEST(QuickPass, DecidesPlainDocumentsAloneAndLeavesTheRest)
         {"ISO-8859-1 declared", bytes("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\xE9</r>"), false},
         {"UTF-16", utf16(QStringLiteral("<r/>"), false), false},
         {"reference to CR", bytes("<r>&#13;</r>"), true},
+        {"as many attributes as the pass compares", withAttributes(64), true},
+        {"more attributes than the pass compares", withAttributes(65), false},
     };
     for (const WellFormed& c : cases) {
         SCOPED_TRACE(c.what);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace tessel::xml {
@@ -12,11 +13,11 @@ using Byte = unsigned char;
 // What an ASCII byte may be where. Anything the pass does not know for certain to be allowed is
 // left out of every class: it ends the quick pass, never the document.
 enum : Byte {
-    Space = 1,   // between the parts of a tag and around markup
-    Text = 2,    // character data, up to markup, a reference or a possible "]]>"
-    Value = 4,   // an attribute value, up to a reference or the closing quote
-    Comment = 8, // inside a comment, up to a possible "--"
-    Pi = 16,     // inside a processing instruction or CDATA section, up to its possible end
+    Space = 1,    // between the parts of a tag and around markup
+    Text = 2,     // character data, up to markup, a reference or a possible "]]>"
+    Value = 4,    // an attribute value, up to a reference or the closing quote
+    Comment = 8,  // inside a comment, up to a possible "--"
+    Section = 16, // inside a processing instruction or a CDATA section, up to its possible end
     NameStart = 32,
     NameChar = 64,
 };
@@ -25,15 +26,15 @@ constexpr std::array<Byte, 256> makeKinds()
 {
     std::array<Byte, 256> k{};
     for (int c = 0x20; c < 0x80; ++c)
-        k[c] = Text | Value | Comment | Pi;
+        k[c] = Text | Value | Comment | Section;
     for (const int c : {0x09, 0x0A, 0x0D})
-        k[c] = Space | Text | Value | Comment | Pi;
+        k[c] = Space | Text | Value | Comment | Section;
     k[' '] |= Space;
     k['<'] &= ~(Text | Value);
     k['&'] &= ~(Text | Value);
-    k[']'] &= ~(Text | Pi);
+    k[']'] &= ~(Text | Section);
     k['-'] &= ~Comment;
-    k['?'] &= ~Pi;
+    k['?'] &= ~Section;
     for (int c = 'A'; c <= 'Z'; ++c)
         k[c] |= NameStart | NameChar;
     for (int c = 'a'; c <= 'z'; ++c)
@@ -47,6 +48,9 @@ constexpr std::array<Byte, 256> makeKinds()
 }
 
 constexpr std::array<Byte, 256> Kinds = makeKinds();
+
+constexpr std::size_t MostAttributes = 64;
+constexpr std::size_t LargestDocument = std::size_t{1} << 30;
 
 // A character of XML 1.0, which a reference may stand for too. DEL and the C1 controls are among
 // them: the public catalogs do hold the odd one.
@@ -165,7 +169,7 @@ private:
     }
 
     // Runs over the bytes of the given kind and the characters beyond ASCII; stops at the first
-    // other byte, or fails on a character that is not plain.
+    // other byte, or fails on bytes that are no UTF-8 or on a character XML does not allow.
     bool run(Byte kind)
     {
         for (;;) {
@@ -298,6 +302,10 @@ private:
             Name attribute{};
             if (!separated || !name(attribute))
                 return false;
+            // Each attribute is compared with those before it; a tag with more than a handful is
+            // left to the conforming parser, which does not take quadratic time over it.
+            if (m_attributes.size() == MostAttributes)
+                return false;
             for (const Name& seen : m_attributes) {
                 if (seen == attribute)
                     return false;
@@ -346,7 +354,7 @@ private:
     template <std::size_t N> bool upTo(const char (&close)[N])
     {
         for (;;) {
-            if (!run(Pi) || m_p == m_end || (*m_p != '?' && *m_p != ']'))
+            if (!run(Section) || m_p == m_end || (*m_p != '?' && *m_p != ']'))
                 return false;
             if (ahead(close)) {
                 m_p += N - 1;
@@ -434,7 +442,9 @@ private:
         return true;
     }
 
-    // <?xml version="1.0" [encoding="UTF-8"] [standalone="yes|no"] ?>, nothing else.
+    // <?xml version="1.0" [encoding="UTF-8"] [standalone="yes|no"] ?>, the encoding's name in any
+    // letter case, quotes and spaces as XML allows them. Any other encoding is the conforming
+    // parser's to read, and a declaration of anything else is left to it as well.
     bool declaration()
     {
         m_p += 5; // "<?xml"
@@ -469,7 +479,15 @@ private:
 
 bool quickWellFormed(const char* data, std::size_t size)
 {
-    return Pass(data, size).document();
+    // The conforming parser takes no document beyond 1 GiB in one piece; its verdict stands there.
+    if (size > LargestDocument)
+        return false;
+    try {
+        return Pass(data, size).document();
+    } catch (const std::bad_alloc&) {
+        // The open elements of a deeply nested document did not fit: the conforming parser decides.
+        return false;
+    }
 }
 
 } // namespace tessel::xml
