@@ -3,6 +3,7 @@
 #include "catalog/CatalogXml.h"
 #include "catalog/DataFieldFactsReader.h"
 #include "common/IntConv.h"
+#include "common/Text.h"
 #include "common/Xml.h"
 
 #include <QVarLengthArray>
@@ -122,14 +123,7 @@ constexpr auto factSlot = [](const char* name) -> std::size_t {
 
 std::optional<double> catalogNumber(QStringView text)
 {
-    // Trimmed as trimText trims (every code of 32 or below), without a copy.
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 32)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 32)
-        --end;
-    QStringView trimmed = text.sliced(begin, end - begin);
+    QStringView trimmed = trimmedView(text);
     if (trimmed.isEmpty())
         return std::nullopt;
     if (const std::optional<std::int64_t> whole = parseInt64(trimmed))

@@ -4,8 +4,6 @@
 // elements, and every question put to a node is a call into the parser's library, so these walk
 // each element's children once and ask each child as little as they can.
 
-#include <QString>
-
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -152,18 +150,6 @@ inline const char* textValue(const pugi::xml_node& element)
     default:
         return nullptr;
     }
-}
-
-// The parser's UTF-8 as a QString. Most catalog texts are ASCII, whose bytes are their own Latin-1,
-// and Latin-1 needs no decoding.
-inline QString textOf(const char* utf8)
-{
-    std::size_t size = 0;
-    bool ascii = true;
-    for (; utf8[size] != '\0'; ++size)
-        ascii = ascii && static_cast<unsigned char>(utf8[size]) < 0x80;
-    const auto n = static_cast<qsizetype>(size);
-    return ascii ? QString::fromLatin1(utf8, n) : QString::fromUtf8(utf8, n);
 }
 
 } // namespace tessel::catalogxml

@@ -41,7 +41,7 @@ bool readText(const pugi::xml_node* element, QString& target)
     const char* text = textValue(*element);
     if (!text)
         return false;
-    target = catalogxml::textOf(text);
+    target = xml::toQString(text);
     return true;
 }
 
@@ -65,7 +65,7 @@ void readLooseText(const pugi::xml_node* element, QString& target)
         return;
     const char* text = textValue(*element);
     if (text && *text != '\0')
-        target = catalogxml::textOf(text);
+        target = xml::toQString(text);
     else
         target.clear();
 }

@@ -2,7 +2,7 @@
 
 namespace tessel {
 
-QString trimText(QStringView text)
+QStringView trimmedView(QStringView text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -10,7 +10,12 @@ QString trimText(QStringView text)
         ++begin;
     while (end > begin && text[end - 1].unicode() <= 32)
         --end;
-    return text.mid(begin, end - begin).toString();
+    return text.sliced(begin, end - begin);
+}
+
+QString trimText(QStringView text)
+{
+    return trimmedView(text).toString();
 }
 
 } // namespace tessel

@@ -6,6 +6,7 @@
 
 #include <pugixml.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -58,9 +59,18 @@ std::optional<std::int64_t> attributeInt64(const pugi::xml_node& element, const 
 // 1-based line of a node in the buffer it was parsed from (0 when unknown).
 int lineOf(const QByteArray& data, const pugi::xml_node& node);
 
+// The parser's UTF-8 as a QString. Most texts of the catalog and the project files are ASCII, whose
+// bytes are their own Latin-1, and Latin-1 needs no decoding.
 inline QString toQString(const char* utf8)
 {
-    return QString::fromUtf8(utf8);
+    if (!utf8)
+        return QString();
+    std::size_t size = 0;
+    bool ascii = true;
+    for (; utf8[size] != '\0'; ++size)
+        ascii = ascii && static_cast<unsigned char>(utf8[size]) < 0x80;
+    const auto n = static_cast<qsizetype>(size);
+    return ascii ? QString::fromLatin1(utf8, n) : QString::fromUtf8(utf8, n);
 }
 
 // Serialises the document as the project files are written: indented, UTF-8, no declaration.
