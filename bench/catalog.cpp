@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -57,6 +58,17 @@ QString catalogTimes(int times)
     return path;
 }
 
+// The bytes of the catalog the benchmark's argument asks for; the benchmark is skipped without them.
+std::optional<QByteArray> catalogBytes(benchmark::State& state)
+{
+    QFile file(catalogTimes(static_cast<int>(state.range(0))));
+    if (!file.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("cannot open the catalog");
+        return std::nullopt;
+    }
+    return file.readAll();
+}
+
 void BM_ReadCatalog(benchmark::State& state)
 {
     const QString path = catalogTimes(static_cast<int>(state.range(0)));
@@ -78,12 +90,10 @@ BENCHMARK(BM_ReadCatalog)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRe
 // The well-formedness check and the DOM as the loading helper runs them, without the reader.
 void BM_LoadBuffer(benchmark::State& state)
 {
-    QFile file(catalogTimes(static_cast<int>(state.range(0))));
-    if (!file.open(QIODevice::ReadOnly)) {
-        state.SkipWithError("cannot open the catalog");
+    const std::optional<QByteArray> read = catalogBytes(state);
+    if (!read)
         return;
-    }
-    const QByteArray data = file.readAll();
+    const QByteArray& data = *read;
     for (auto _ : state) {
         pugi::xml_document doc;
         benchmark::DoNotOptimize(tessel::xml::loadBuffer(doc, data).ok());
@@ -96,12 +106,10 @@ BENCHMARK(BM_LoadBuffer)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRea
 // the conforming parser it spares.
 void BM_QuickPass(benchmark::State& state)
 {
-    QFile file(catalogTimes(static_cast<int>(state.range(0))));
-    if (!file.open(QIODevice::ReadOnly)) {
-        state.SkipWithError("cannot open the catalog");
+    const std::optional<QByteArray> read = catalogBytes(state);
+    if (!read)
         return;
-    }
-    const QByteArray data = file.readAll();
+    const QByteArray& data = *read;
     for (auto _ : state) {
         if (!tessel::xml::quickWellFormed(data.constData(), static_cast<std::size_t>(data.size()))) {
             state.SkipWithError("the quick pass leaves this catalog to the conforming parser");
@@ -114,12 +122,10 @@ BENCHMARK(BM_QuickPass)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseReal
 
 void BM_ConformingCheck(benchmark::State& state)
 {
-    QFile file(catalogTimes(static_cast<int>(state.range(0))));
-    if (!file.open(QIODevice::ReadOnly)) {
-        state.SkipWithError("cannot open the catalog");
+    const std::optional<QByteArray> read = catalogBytes(state);
+    if (!read)
         return;
-    }
-    const QByteArray data = file.readAll();
+    const QByteArray& data = *read;
     for (auto _ : state)
         benchmark::DoNotOptimize(tessel::xml::conformingCheck(data).ok());
     state.SetBytesProcessed(state.iterations() * data.size());
@@ -128,12 +134,10 @@ BENCHMARK(BM_ConformingCheck)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->U
 
 void BM_ParseOnly(benchmark::State& state)
 {
-    QFile file(catalogTimes(static_cast<int>(state.range(0))));
-    if (!file.open(QIODevice::ReadOnly)) {
-        state.SkipWithError("cannot open the catalog");
+    const std::optional<QByteArray> read = catalogBytes(state);
+    if (!read)
         return;
-    }
-    const QByteArray data = file.readAll();
+    const QByteArray& data = *read;
     for (auto _ : state) {
         QByteArray copy = data;
         copy.detach();
