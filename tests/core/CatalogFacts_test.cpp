@@ -135,7 +135,8 @@ TEST(CatalogFacts, TextsReadAsSingleSpacedWords)
 }
 
 // Each fact takes the first element of its name, wherever the others stand; comments and other
-// elements between them change nothing.
+// elements between them change nothing. The named values are the exception: the Alliance's catalogs
+// give some fields one `enum` per value, so every `enum` counts, in order.
 TEST(CatalogFacts, EachFactTakesTheFirstElementOfItsName)
 {
     pugi::xml_document doc;
@@ -163,7 +164,7 @@ TEST(CatalogFacts, EachFactTakesTheFirstElementOfItsName)
         const char* min;
         const char* max;
         const char* description;
-    } items[] = {{"1", "1", "one"}, {"3", "4", "three to four"}, {"6", "6", "six"}, {"", "", ""}};
+    } items[] = {{"1", "1", "one"}, {"3", "4", "three to four"}, {"6", "6", "six"}, {"", "", ""}, {"9", "9", ""}};
     ASSERT_EQ(facts.items.size(), std::size(items));
     for (std::size_t i = 0; i < std::size(items); ++i) {
         SCOPED_TRACE(i);

@@ -87,7 +87,7 @@ constexpr auto spanSlot = [](const char* name) -> std::size_t {
     return nameIs(name, "min") ? SpanMin : nameIs(name, "max") ? SpanMax : SpanChildren;
 };
 
-enum ItemChild { ItemValue, ItemMin, ItemMax, ItemDescription, ItemChildren };
+enum ItemChild { ItemValue, ItemMin, ItemMax, ItemDescription, ItemScale, ItemUnit, ItemChildren };
 
 constexpr auto itemSlot = [](const char* name) -> std::size_t {
     switch (name[0]) {
@@ -97,6 +97,10 @@ constexpr auto itemSlot = [](const char* name) -> std::size_t {
         return nameIs(name, "min") ? ItemMin : nameIs(name, "max") ? ItemMax : ItemChildren;
     case 'd':
         return nameIs(name, "description") ? ItemDescription : ItemChildren;
+    case 's':
+        return nameIs(name, "scale") ? ItemScale : ItemChildren;
+    case 'u':
+        return nameIs(name, "unit") ? ItemUnit : ItemChildren;
     default:
         return ItemChildren;
     }
@@ -197,6 +201,9 @@ void DataFieldFactsReader::readItem(const pugi::xml_node& item, TEnumItem& e)
     }
     if (const pugi::xml_node* description = c.find(ItemDescription))
         e.description = words(*description);
+    if (const pugi::xml_node* scale = c.find(ItemScale))
+        e.scale = span(*scale);
+    e.unit = bound(c.find(ItemUnit)).text;
 }
 
 DataFieldFacts DataFieldFactsReader::read(const DataFieldFactElements& elements)
@@ -205,15 +212,20 @@ DataFieldFacts DataFieldFactsReader::read(const DataFieldFactElements& elements)
     facts.unit = bound(&elements.unit).text;
     facts.range = span(elements.range);
     facts.scale = span(elements.scale);
+    // The Alliance's catalogs split some fields' values over several `enum` elements (one value each),
+    // so the values are those of every `enum` child, in order; a field read from the first alone would
+    // seem to allow one value only and pass for a fixed one.
     // Counted first: a field may name hundreds of values, and each would otherwise move them all.
     std::size_t items = 0;
-    forEachChildElement(elements.enumeration,
-                        [&](const pugi::xml_node&, const char* name) { items += nameIs(name, "item") ? 1 : 0; });
+    for (pugi::xml_node e = elements.enumeration; e; e = e.next_sibling("enum"))
+        forEachChildElement(e, [&](const pugi::xml_node&, const char* name) { items += nameIs(name, "item") ? 1 : 0; });
     facts.items.reserve(items);
-    forEachChildElement(elements.enumeration, [&](const pugi::xml_node& item, const char* name) {
-        if (nameIs(name, "item"))
-            readItem(item, facts.items.emplace_back());
-    });
+    for (pugi::xml_node e = elements.enumeration; e; e = e.next_sibling("enum")) {
+        forEachChildElement(e, [&](const pugi::xml_node& item, const char* name) {
+            if (nameIs(name, "item"))
+                readItem(item, facts.items.emplace_back());
+        });
+    }
     return facts;
 }
 

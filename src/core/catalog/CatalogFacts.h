@@ -36,6 +36,10 @@ struct TEnumItem
     CatalogBound min; // the value itself for a single value
     CatalogBound max; // equal to min for a single value
     QString description;
+    // A raw range with a measured meaning of its own (the VLD profiles scale their values this way:
+    // raw 0..1000 is -40..60 °C); empty for a plain named value.
+    CatalogSpan scale;
+    QString unit;
 
     bool isRange() const { return min.text != max.text; }
     bool operator==(const TEnumItem&) const = default;

@@ -11,7 +11,8 @@
 namespace tessel {
 
 // The elements the facts are read from, each the first child element of its name (null when absent),
-// for a reader that has found them in its own pass over the field's children.
+// for a reader that has found them in its own pass over the field's children. The values are read
+// from the first `enum` and every later sibling of that name.
 struct DataFieldFactElements
 {
     pugi::xml_node unit;

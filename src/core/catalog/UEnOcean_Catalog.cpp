@@ -2,6 +2,8 @@
 
 #include "catalog/CatalogXml.h"
 #include "catalog/DataFieldFactsReader.h"
+#include "common/IntConv.h"
+#include "common/Text.h"
 #include "common/Xml.h"
 
 #include <QDir>
@@ -9,6 +11,7 @@
 #include <QStringBuilder>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <iterator>
 
@@ -116,6 +119,25 @@ bool readNumberAndTitle(const pugi::xml_node& element, std::int32_t& number, QSt
 {
     const FirstChildren<NumberedChildren> c(element, numberedSlot);
     return readNumber(c.find(NumberedNumber), number) && readText(c.find(NumberedTitle), title);
+}
+
+// A `ref` names its profile as bare hexadecimal numbers ("D2", "01", "00"); nullopt unless all three read.
+std::optional<TypeRef> readTypeRef(const pugi::xml_node& ref)
+{
+    std::array<std::int32_t, 3> numbers{};
+    const std::array<const char*, 3> names{"rorg", "func", "type"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const pugi::xml_node child = ref.child(names[i]);
+        const pugi::xml_node text = child.first_child();
+        if (!child || text.type() != pugi::node_pcdata || text.next_sibling())
+            return std::nullopt;
+        const std::optional<std::int32_t> n =
+            parseInt32(QStringLiteral("0x") + trimText(QString::fromUtf8(text.value())));
+        if (!n)
+            return std::nullopt;
+        numbers[i] = *n;
+    }
+    return TypeRef{numbers[0], numbers[1], numbers[2]};
 }
 
 // The children of a condition's status field or data field.
@@ -362,6 +384,11 @@ bool ProfileReader::readType(TType& type, const pugi::xml_node& element, std::in
         return false;
     bool result = true;
     catalogxml::forEachChildElement(element, [&](const pugi::xml_node& child, const char* name) {
+        if (nameIs(name, "ref")) {
+            if (!type.Ref)
+                type.Ref = readTypeRef(child);
+            return;
+        }
         if (!nameIs(name, "case"))
             return;
         auto c = std::make_unique<TCase>();
@@ -571,6 +598,30 @@ const TType* TCatalog_EnOcean::findType(std::int32_t RorgNum, std::int32_t FuncN
     return searchAllParents(List_Rorg, RorgNum, FuncNum, [&](const TFunc& func) {
         return findFirst(func.List_Type, [&](const TType& t) { return t.Number == TypeNum; });
     });
+}
+
+const TType* TCatalog_EnOcean::typeCarryingMessages(std::int32_t RorgNum, std::int32_t FuncNum,
+                                                    std::int32_t TypeNum) const
+{
+    const TType* type = findType(RorgNum, FuncNum, TypeNum);
+    if (!type || !type->List_Case.empty())
+        return nullptr;
+    const auto carries = [](const TType* t) { return t && !t->List_Case.empty(); };
+    // Only within the FUNC: a TYPE of another FUNC sends other messages, whatever a catalog says.
+    if (type->Ref && type->Ref->rorg == RorgNum && type->Ref->func == FuncNum) {
+        if (const TType* referred = findType(RorgNum, FuncNum, type->Ref->type); carries(referred))
+            return referred;
+    }
+    if (const TType* zero = findType(RorgNum, FuncNum, 0); carries(zero))
+        return zero;
+    const TFunc* func = findFunc(RorgNum, FuncNum);
+    if (!func)
+        return nullptr;
+    for (const auto& t : func->List_Type) {
+        if (carries(t.get()))
+            return t.get();
+    }
+    return nullptr;
 }
 
 QString TCatalog_EnOcean::Get_Rorg_Name_Str(std::int32_t RorgNum) const

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tessel {
@@ -58,6 +59,15 @@ public:
     bool Read_Case_XML(const pugi::xml_node& Case_, std::int32_t Rorg, std::int32_t Func, std::int32_t Type_);
 };
 
+// The profile whose messages a TYPE shares, where the catalog names one (the Alliance's catalogs
+// list the messages of some FUNCs once, under one TYPE, and refer the others to it).
+struct TypeRef
+{
+    std::int32_t rorg = 0;
+    std::int32_t func = 0;
+    std::int32_t type = 0;
+};
+
 class TType
 {
 public:
@@ -65,6 +75,7 @@ public:
     QString Title;
     std::vector<std::unique_ptr<TCase>> List_Case;
     QStringList Case_SL;
+    std::optional<TypeRef> Ref; // read beside the cases; never a reason to leave the TYPE out
 
     bool Read_Type_XML(const pugi::xml_node& Type_, std::int32_t Rorg, std::int32_t Func);
 };
@@ -121,6 +132,10 @@ public:
     const TRorg* findRorg(std::int32_t RorgNum) const;
     const TFunc* findFunc(std::int32_t RorgNum, std::int32_t FuncNum) const;
     const TType* findType(std::int32_t RorgNum, std::int32_t FuncNum, std::int32_t TypeNum) const;
+    // For a TYPE that the catalog lists without any case, the TYPE that carries the messages of its
+    // FUNC: the one it refers to, else TYPE 0x00 of the same FUNC, else the first TYPE of that FUNC
+    // with cases. nullptr when the TYPE has cases, is absent, or nothing carries its messages.
+    const TType* typeCarryingMessages(std::int32_t RorgNum, std::int32_t FuncNum, std::int32_t TypeNum) const;
     QString Get_Rorg_Name_Str(std::int32_t RorgNum) const;
     QString Get_Func_Name_Str(std::int32_t RorgNum, std::int32_t FuncNum) const;
     QString Get_Type_Name_Str(std::int32_t RorgNum, std::int32_t FuncNum, std::int32_t TypeNum) const;
