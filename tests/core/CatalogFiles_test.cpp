@@ -6,6 +6,11 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 using namespace tessel;
@@ -198,8 +203,51 @@ TEST(CatalogFiles, BundledCatalogHoldsTheCommonProfiles)
     }
 }
 
-// The bundled profiles are facts of the public definitions: each of its cases must carry the same
-// identification and data fields as the same case of the published catalog.
+// The value a field allows when its named values are one single value (a Command ID).
+std::optional<double> fixedValue(const TDataField& f)
+{
+    if (f.Enum.size() != 1 || f.Enum.front().isRange())
+        return std::nullopt;
+    return f.Enum.front().min.number;
+}
+
+// The named ranges that carry a measured meaning (raw 0..1000 is -40..60 °C), as the VLD profiles
+// give their scales: bounds, scale and unit of each.
+std::vector<std::tuple<QString, QString, CatalogSpan, QString>> scaledItems(const TDataField& f)
+{
+    std::vector<std::tuple<QString, QString, CatalogSpan, QString>> items;
+    for (const TEnumItem& item : f.Enum) {
+        if (item.scale.present() || !item.unit.isEmpty())
+            items.emplace_back(item.min.text, item.max.text, item.scale, item.unit);
+    }
+    return items;
+}
+
+// A condition the published catalog does not give must be spelled by the case's own fixed fields:
+// the bits it compares are covered, in order, by fields that allow one value, and their values
+// joined are the condition's value (D2-01's "CMD 0xF / ECID 0x01" is 0xF01 over bits 4 to 15).
+bool conditionSpelledByFixedFields(const TCase& c)
+{
+    std::uint64_t value = 0;
+    int bit = c.CaseIdOffset;
+    while (bit < c.CaseIdOffset + c.CaseIdSize) {
+        const auto field = std::find_if(c.List_DataField.begin(), c.List_DataField.end(),
+                                        [&](const auto& f) { return f->BitOffs == bit && fixedValue(*f); });
+        if (field == c.List_DataField.end())
+            return false;
+        value = (value << (*field)->BitSize) | static_cast<std::uint64_t>(*fixedValue(**field));
+        bit += (*field)->BitSize;
+    }
+    return bit == c.CaseIdOffset + c.CaseIdSize && value == static_cast<std::uint32_t>(c.CaseId);
+}
+
+// The bundled profiles are facts of the public definitions: each TYPE must have the cases of the
+// same TYPE of the published catalog (or, where that one refers to another TYPE for its messages, the
+// cases of that TYPE), and each case the same identification, data fields, offsets, sizes, fixed
+// values, units, ranges and scales. What the bundled catalog adds on purpose:
+// - a title for a case the published catalog leaves untitled ("Data telegram", "T21 = 1, NU = 0");
+// - a condition for the cases of a D2 TYPE that the published catalog tells apart only by a fixed
+//   Command ID, made from that field so the gateway can tell them apart too.
 TEST(CatalogFiles, BundledCatalogAgreesWithThePublishedOne)
 {
     SKIP_WITHOUT_PUBLISHED_CATALOGS();
@@ -212,25 +260,74 @@ TEST(CatalogFiles, BundledCatalogAgreesWithThePublishedOne)
             EXPECT_EQ(published.Get_Func_Name_Str(rorg->Number, func->Number),
                       ours.Get_Func_Name_Str(rorg->Number, func->Number));
             for (const auto& type : func->List_Type) {
+                const std::string profile =
+                    ours.Get_Type_Name_Str(rorg->Number, func->Number, type->Number).toStdString() + " of " +
+                    ours.Get_Func_Name_Str(rorg->Number, func->Number).toStdString();
+                SCOPED_TRACE(profile);
+                const TType* theirType = published.findType(rorg->Number, func->Number, type->Number);
+                ASSERT_NE(theirType, nullptr);
+                if (const TType* carrier = published.typeCarryingMessages(rorg->Number, func->Number, type->Number))
+                    theirType = carrier;
+                ASSERT_EQ(type->List_Case.size(), theirType->List_Case.size());
                 for (std::size_t c = 0; c < type->List_Case.size(); ++c) {
+                    SCOPED_TRACE("case " + std::to_string(c + 1));
                     const TCase& mine = *type->List_Case[c];
-                    const TCase* theirs =
-                        published.Get_CaseObj(rorg->Number, func->Number, type->Number, static_cast<std::int32_t>(c));
-                    ASSERT_NE(theirs, nullptr)
-                        << ours.Get_Type_Name_Str(rorg->Number, func->Number, type->Number).toStdString();
-                    EXPECT_EQ(mine.CaseId, theirs->CaseId);
-                    EXPECT_EQ(mine.CaseIdOffset, theirs->CaseIdOffset);
-                    EXPECT_EQ(mine.CaseIdSize, theirs->CaseIdSize);
-                    EXPECT_EQ(mine.DataField_SL, theirs->DataField_SL);
-                    ASSERT_EQ(mine.List_DataField.size(), theirs->List_DataField.size());
-                    for (std::size_t d = 0; d < mine.List_DataField.size(); ++d)
-                        EXPECT_EQ(mine.List_DataField[d]->Shortcut, theirs->List_DataField[d]->Shortcut);
+                    const TCase& theirs = *theirType->List_Case[c];
+                    if (!theirs.Title.isEmpty()) {
+                        EXPECT_EQ(mine.Title, theirs.Title);
+                    }
+                    if (theirs.CaseIdSize != 0 || rorg->Number != 0xD2) {
+                        EXPECT_EQ(mine.CaseId, theirs.CaseId);
+                        EXPECT_EQ(mine.CaseIdOffset, theirs.CaseIdOffset);
+                        EXPECT_EQ(mine.CaseIdSize, theirs.CaseIdSize);
+                    } else if (mine.CaseIdSize != 0) {
+                        EXPECT_TRUE(conditionSpelledByFixedFields(mine));
+                    }
+                    EXPECT_EQ(mine.DataField_SL, theirs.DataField_SL);
+                    ASSERT_EQ(mine.List_DataField.size(), theirs.List_DataField.size());
+                    for (std::size_t d = 0; d < mine.List_DataField.size(); ++d) {
+                        const TDataField& a = *mine.List_DataField[d];
+                        const TDataField& b = *theirs.List_DataField[d];
+                        SCOPED_TRACE(a.Data.toStdString());
+                        EXPECT_EQ(a.Shortcut, b.Shortcut);
+                        EXPECT_EQ(fixedValue(a), fixedValue(b));
+                        EXPECT_EQ(a.Unit, b.Unit);
+                        EXPECT_EQ(a.Range, b.Range);
+                        EXPECT_EQ(a.Scale, b.Scale);
+                        EXPECT_EQ(scaledItems(a), scaledItems(b));
+                    }
                     ++compared;
                 }
             }
         }
     }
     EXPECT_GT(compared, 100u);
+}
+
+// The gateway tells the cases of a VLD profile apart only by their identification, so every D2 TYPE
+// with several cases must give each case one, and no two cases the same.
+TEST(CatalogFiles, BundledD2CasesAreToldApart)
+{
+    TCatalog_EnOcean ours;
+    ASSERT_TRUE(ours.Read_Cat_EnOcean_XML(bundled()));
+    const TRorg* vld = ours.findRorg(0xD2);
+    ASSERT_NE(vld, nullptr);
+    std::size_t multiCase = 0;
+    for (const auto& func : vld->List_Func) {
+        for (const auto& type : func->List_Type) {
+            if (type->List_Case.size() < 2)
+                continue;
+            ++multiCase;
+            SCOPED_TRACE(ours.Get_Type_Name_Str(0xD2, func->Number, type->Number).toStdString());
+            std::set<std::tuple<int, int, int>> seen;
+            for (const auto& c : type->List_Case) {
+                EXPECT_GT(c->CaseIdSize, 0) << c->Title.toStdString();
+                EXPECT_TRUE(seen.insert({c->CaseIdOffset, c->CaseIdSize, c->CaseId}).second) << c->Title.toStdString();
+            }
+        }
+    }
+    // D2-01 (every TYPE) and D2-05.
+    EXPECT_GE(multiCase, 28u);
 }
 
 } // namespace

@@ -167,6 +167,43 @@ TEST_F(EnOceanSectionTest, LayoutsOfKnownConfigurations)
     }
 }
 
+// The shipped catalog tells the gateway which D2-01 message a variable comes from: each case entry
+// carries the Command ID's bits (with the Extended Command ID for command 0xF), for every TYPE of D2-01.
+TEST_F(EnOceanSectionTest, BundledD201VariablesCarryTheirCommand)
+{
+    static const TCatalog_EnOcean bundled = [] {
+        TCatalog_EnOcean c;
+        QString error;
+        EXPECT_TRUE(tessel::testing::readCatalog(c, QStringLiteral(TESSEL_DATA_DIR "/CAT_EnOcean/eep.xml"), &error))
+            << error.toStdString();
+        return c;
+    }();
+    for (const int type : {0x00, 0x12}) {
+        SCOPED_TRACE(type);
+        // Output value of "Set Output" (case 1), of "Status Response" (case 4) and the dimming limit of
+        // "Dimming Limits Response" (case 16).
+        const QByteArray image = bank2(enOceanXml(device(QStringLiteral("0x01D20112"), unsecured(),
+                                                         profile(Vld, 1, type,
+                                                                 variable(0, 17, 7, 1, 0) + variable(3, 17, 7, 2, 0) +
+                                                                     variable(15, 17, 7, 3, 0)))),
+                                       catalogCaseLookup(bundled));
+        const std::vector<std::uint32_t> w = words(image);
+        // Header 2, device 7, security 11, profile 3 words, then the case entries of 10 words each.
+        constexpr std::size_t firstCase = 2 + 7 + 11 + 3;
+        ASSERT_GE(w.size(), firstCase + 30);
+        EXPECT_EQ(w[firstCase - 2], 3u); // CaseNum
+        const std::uint32_t expected[3][4] = {{4, 4, 0x1, 1}, {4, 4, 0x4, 1}, {12, 4, 0xF02, 1}};
+        for (std::size_t c = 0; c < 3; ++c) {
+            SCOPED_TRACE(c);
+            const std::size_t at = firstCase + 10 * c;
+            EXPECT_EQ(w[at], expected[c][0]);     // InCaseIdSize
+            EXPECT_EQ(w[at + 1], expected[c][1]); // InCaseIdOffset
+            EXPECT_EQ(w[at + 2], expected[c][2]); // InCase
+            EXPECT_EQ(w[at + 3], expected[c][3]); // InVarNum
+        }
+    }
+}
+
 TEST_F(EnOceanSectionTest, TheFileSizesOfTheKnownExamples)
 {
     EXPECT_EQ(bank2(enOceanXml({})), QByteArray::fromHex("0000000008000800"));
