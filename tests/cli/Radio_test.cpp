@@ -92,7 +92,7 @@ TEST(CliDecode, RawCapturePassesOtherFramesOnAndReportsWhatItDropped)
     EXPECT_EQ(r.out, QStringLiteral("packet type 0x02: 00 FF 80 00 00 | 0A\n") + Temperature +
                          QStringLiteral("packet type 0x04: 02\n"
                                         "0x01A2B3C4 D4 -64 dBm A0 FF 46 00 01 01 D2 status 0x00\n"
-                                        "  UTE teach-in: D2-01-01, manufacturer 0x046\n"));
+                                        "  UTE teach-in: D2-01-01 Type 0x01, manufacturer 0x046\n"));
 }
 
 TEST(CliDecode, ReadsStandardInputAsJsonLinesWithoutAConfiguration)

@@ -6,7 +6,13 @@
 #include "radio/RadioText.h"
 #include "radio/TelegramDecoder.h"
 
+#include <QFileInfo>
+#include <QJsonArray>
+
 #include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
 
 using namespace tessel;
 
@@ -23,15 +29,20 @@ const TCatalog_EnOcean& bundled()
     return loaded;
 }
 
-const TCatalog_EnOcean& d2Conditions()
+// The Alliance's own catalog, for the profiles that it lists and tells apart in its own way; null
+// when the public catalogs are not beside the clone.
+const TCatalog_EnOcean* published()
 {
-    static const TCatalog_EnOcean loaded = [] {
-        TCatalog_EnOcean c;
-        if (!c.Read_Cat_EnOcean_XML(QStringLiteral(TESSEL_FIXTURES "/radio/d2-01-conditions.xml")))
-            ADD_FAILURE() << "the D2-01 catalog did not load";
+    static const std::unique_ptr<TCatalog_EnOcean> loaded = []() -> std::unique_ptr<TCatalog_EnOcean> {
+        const QString file = QStringLiteral(TESSEL_SHARED_EEP "/eep-viewer-2020.xml");
+        if (!QFileInfo::exists(file))
+            return nullptr;
+        auto c = std::make_unique<TCatalog_EnOcean>();
+        if (!c->Read_Cat_EnOcean_XML(file))
+            ADD_FAILURE() << "the published catalog did not load";
         return c;
     }();
-    return loaded;
+    return loaded.get();
 }
 
 RadioTelegram telegram(const char* hexData, int dBm = -60)
@@ -87,7 +98,6 @@ struct DecodeCase
     std::vector<Exposed> exposed;
     int caseIndex;
     std::vector<Field> fields;
-    bool fixtureCatalog = false;
 };
 
 class DecodeTable : public testing::TestWithParam<DecodeCase>
@@ -109,7 +119,7 @@ TEST_P(DecodeTable, ReadsEveryFieldOfTheCase)
         }
         list = std::move(built);
     }
-    const DecodedTelegram d = decodeTelegram(telegram(c.telegram), list, c.fixtureCatalog ? d2Conditions() : bundled());
+    const DecodedTelegram d = decodeTelegram(telegram(c.telegram), list, bundled());
     EXPECT_EQ(d.device, 0);
     ASSERT_EQ(d.entries.size(), 1u);
     const DecodedEntry& e = d.entries.front();
@@ -177,19 +187,22 @@ INSTANTIATE_TEST_SUITE_P(
                    {{0, "Contact", 2}},
                    0,
                    {{"Contact", 1, "1 (closed)", true}, {"Learn Button", 1, "1 (not pressed)", false}}},
-        // D2-01 status response (command 4): channel 0 at 100 %, hardware OK.
+        // D2-01 status response (command 4) of an actuator, as an open EnOcean library's tests send
+        // it: channel 0 at 100 %, hardware OK. The Command ID tells it from the fifteen other messages.
         DecodeCase{"D2_01_status",
-                   "d2 04 00 64 01a2b3c4 00",
-                   "0x01A2B3C4",
+                   "d2 04 00 64 0194e3b9 00",
+                   "0x0194E3B9",
                    {0xD2, 0x01, 0x00},
-                   {{1, "Output value", 7}},
-                   1,
+                   {{3, "Output value", 7}},
+                   3,
                    {{"Power Failure", 0, "0", false},
-                    {"Command ID", 4, "4", false},
-                    {"Error level", 0, "0 (hardware OK)", false},
-                    {"I/O channel", 0, "0", false},
-                    {"Output value", 100, "100 %", true}},
-                   true}),
+                    {"Power Failure Detection", 0, "0", false},
+                    {"Command ID", 4, "4 (ID 04)", false},
+                    {"Over current switch off", 0, "0", false},
+                    {"Error level", 0, "0", false},
+                    {"I/O channel", 0, "0 (Output channel (to load))", false},
+                    {"Local control", 0, "0", false},
+                    {"Output value", 100, "100 (Output value 1% to 100% or ON)", true}}}),
     [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
 
 TEST(Decode, TellsWhyNothingWasRead)
@@ -214,10 +227,8 @@ TEST(Decode, TellsWhyNothingWasRead)
         {"a5 00 00 55 08 01825a3c 00", {0xA5, 0x7F, 0x01}, bundled(), O::NotInCatalog},
         // T21 clear: no case of F6-02-01 is meant.
         {"f6 30 01825a3c 00", {0xF6, 0x02, 0x01}, bundled(), O::NoCase},
-        // The bundled D2-01 cases carry no condition, so the telegram cannot choose among them.
-        {"d2 04 60 e4 01825a3c 00", {0xD2, 0x01, 0x00}, bundled(), O::NoCase},
-        // A command the fixture has no case for.
-        {"d2 07 60 e4 01825a3c 00", {0xD2, 0x01, 0x00}, d2Conditions(), O::NoCase},
+        // D2-01 has no command 0xE.
+        {"d2 0e 60 e4 01825a3c 00", {0xD2, 0x01, 0x00}, bundled(), O::NoCase},
         // Several 4BS cases and nothing that tells them apart.
         {"a5 00 00 55 08 01825a3c 00", {0xA5, 0x20, 0x01}, bundled(), O::AmbiguousCase},
         // A teach-in carries no data even for a configured device.
@@ -235,14 +246,182 @@ TEST(Decode, FieldBeyondTheTelegramHasNoValue)
 {
     // A VLD telegram shorter than the case's fields: the ones past the end show "-".
     const DecodedTelegram d =
-        decodeTelegram(telegram("d2 04 01a2b3c4 00"), devices("0x01A2B3C4", {0xD2, 0x01, 0x00}), d2Conditions());
+        decodeTelegram(telegram("d2 04 01a2b3c4 00"), devices("0x01A2B3C4", {0xD2, 0x01, 0x00}), bundled());
     ASSERT_EQ(d.entries.size(), 1u);
     ASSERT_EQ(d.entries[0].outcome, DecodedEntry::Outcome::Decoded);
+    EXPECT_EQ(d.entries[0].caseIndex, 3);
     const std::vector<DecodedField>& f = d.entries[0].fields;
-    ASSERT_EQ(f.size(), 5u);
-    EXPECT_EQ(f[1].raw, 4u);
-    EXPECT_FALSE(f[4].raw);
-    EXPECT_EQ(f[4].valueText(), QStringLiteral("-"));
+    ASSERT_EQ(f.size(), 8u);
+    EXPECT_EQ(f[2].raw, 4u);
+    EXPECT_FALSE(f[7].raw);
+    EXPECT_EQ(f[7].valueText(), QStringLiteral("-"));
+}
+
+// Telegrams of D2 devices as open projects publish them in their tests and documentation, with the
+// values those sources expect, read with the bundled catalog and with the Alliance's. Only the named
+// fields are compared.
+TEST(Decode, RealVldTelegramsReadWithBothCatalogs)
+{
+    const struct
+    {
+        const char* source;
+        const char* telegram;
+        ProfileNumbers profile;
+        const char* caseTitle;
+        std::map<std::string, std::string> fields; // data name -> DecodedField::valueText()
+    } cases[] = {
+        {"actuator status, an open EnOcean library's tests: channel 0 at 100 %",
+         "d2 04 00 64 0194e3b9 00",
+         {0xD2, 0x01, 0x00},
+         "CMD 0x4 - Actuator Status Response",
+         {{"Command ID", "4 (ID 04)"}, {"I/O channel", "0 (Output channel (to load))"}}},
+        {"actuator status, a home-automation server's test frames: channel 1 off, local control on",
+         "d2 04 61 80 01d20112 00",
+         {0xD2, 0x01, 0x00},
+         "CMD 0x4 - Actuator Status Response",
+         {{"Error level", "3"}, {"Local control", "1"}}},
+        {"actuator pilot wire mode response (the server's comment calls it a status): Comfort",
+         "d2 0a 01 01d2010c 00",
+         {0xD2, 0x01, 0x00},
+         "CMD 0xA - Actuator Pilot Wire Mode Response",
+         {{"Pilotwire mode", "1 (Comfort)"}}},
+        {"actuator measurement response: 16 Wh on channel 0",
+         "d2 07 20 00 00 00 10 01d2010c 00",
+         {0xD2, 0x01, 0x00},
+         "CMD 0x7 - Actuator Measurement Response",
+         {{"Unit", "1 (Energy [Wh])"}, {"I/O channel", "0 (Output channel (to load))"}}},
+        // 0x32 also holds command 2 in its low nibble: the length tells the 4-byte reply from a stop.
+        {"blind reply, the server's test frames: position 50 %",
+         "d2 32 00 00 04 01d20500 00",
+         {0xD2, 0x05, 0x00},
+         "CMD 4 - Reply Position and Angle",
+         {{"Position", "50 %"}, {"Angle", "0 %"}, {"Channel", "0 (Channel 1)"}}},
+        {"multisensor, a decoding library's unit test",
+         "d2 91 65 c0 29 63 e4 f5 d8 00 04140069 80",
+         {0xD2, 0x14, 0x41},
+         nullptr,
+         {{"temperature", "18.1 °C"},
+          {"humidity", "75.5 %"},
+          {"Illumination", "331 lx"},
+          {"Acceleration X", "-0.010 g"},
+          {"Acceleration Y", "-0.045 g"},
+          {"Acceleration Z", "1.020 g"},
+          {"Contact", "0 (Open)"}}},
+        {"multisensor, a connector's documented telemetry",
+         "d2 9f ce 80 08 63 b5 02 a6 20 04138bb4 80",
+         {0xD2, 0x14, 0x41},
+         nullptr,
+         {{"temperature", "23.9 °C"},
+          {"humidity", "29.0 %"},
+          {"Illumination", "67 lx"},
+          {"Acceleration X", "-0.130 g"},
+          {"Acceleration Y", "0.085 g"},
+          {"Acceleration Z", "-0.975 g"}}},
+        {"smoke detector, the server's test frames: alarm",
+         "d2 80 00 00 00 00 00 01d21430 00",
+         {0xD2, 0x14, 0x30},
+         nullptr,
+         {{"Smoke Alarm status", "1 (Smoke Alarm activated)"}}},
+        {"smoke detector: temperature raw 250",
+         "d2 00 00 01 f4 00 00 01d21430 00",
+         {0xD2, 0x14, 0x30},
+         nullptr,
+         {{"Temperature", "50.0 °C"}}},
+    };
+    const std::pair<const char*, const TCatalog_EnOcean*> catalogs[] = {{"bundled", &bundled()},
+                                                                        {"eep-viewer-2020.xml", published()}};
+    for (const auto& [catalogName, catalog] : catalogs) {
+        if (!catalog)
+            continue; // the public catalogs are not beside this clone
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(catalogName) + ": " + c.source);
+            const RadioTelegram t = telegram(c.telegram);
+            const DecodedTelegram d =
+                decodeTelegram(t, devices(qPrintable(deviceIdText(t.senderId)), c.profile), *catalog);
+            ASSERT_EQ(d.entries.size(), 1u);
+            const DecodedEntry& e = d.entries.front();
+            ASSERT_EQ(e.outcome, DecodedEntry::Outcome::Decoded);
+            if (c.caseTitle) {
+                EXPECT_EQ(e.caseTitle, QString::fromUtf8(c.caseTitle));
+            }
+            for (const auto& [data, text] : c.fields) {
+                const auto field = std::find_if(e.fields.begin(), e.fields.end(),
+                                                [&](const DecodedField& f) { return f.data.toStdString() == data; });
+                ASSERT_NE(field, e.fields.end()) << data;
+                EXPECT_EQ(field->valueText().toStdString(), text) << data;
+            }
+        }
+    }
+    if (!published())
+        GTEST_SKIP() << "decoded with the bundled catalog only: the public catalogs are not beside the clone";
+}
+
+// Every TYPE of D2-01 in the bundled catalog carries the messages of its FUNC, so a learned D2-01-12
+// reads its telegrams like D2-01-00 does.
+TEST(Decode, EveryBundledD201TypeReadsTheActuatorStatus)
+{
+    const TFunc* func = bundled().findFunc(0xD2, 0x01);
+    ASSERT_NE(func, nullptr);
+    EXPECT_EQ(func->List_Type.size(), 23u); // 0x00 to 0x16
+    for (const auto& type : func->List_Type) {
+        SCOPED_TRACE(type->Number);
+        const DecodedTelegram d = decodeTelegram(telegram("d2 04 60 e4 01d20112 00"),
+                                                 devices("0x01D20112", {0xD2, 0x01, type->Number}), bundled());
+        ASSERT_EQ(d.entries.size(), 1u);
+        EXPECT_EQ(d.entries[0].outcome, DecodedEntry::Outcome::Decoded);
+        EXPECT_EQ(d.entries[0].caseIndex, 3);
+    }
+}
+
+// When several cases still fit, the outcome names them instead of picking one.
+TEST(Decode, SeveralFittingCasesAreNamed)
+{
+    const DecodedTelegram d =
+        decodeTelegram(telegram("a5 00 00 55 08 01825a3c 00"), devices("0x01825A3C", {0xA5, 0x20, 0x01}), bundled());
+    ASSERT_EQ(d.entries.size(), 1u);
+    const DecodedEntry& e = d.entries.front();
+    EXPECT_EQ(e.outcome, DecodedEntry::Outcome::AmbiguousCase);
+    EXPECT_EQ(e.candidateCases, (std::vector<int>{0, 1}));
+    EXPECT_EQ(e.candidateTexts, QStringList({QStringLiteral("1 -> Direction 1: from the actuator"),
+                                             QStringLiteral("2 -> Direction 2: to the actuator")}));
+    EXPECT_EQ(decodedLines(d, bundled()),
+              QStringList({QStringLiteral("  A5-20-01 Battery Powered Actuator: the telegram fits several cases of the "
+                                          "profile: 1 -> Direction 1: from the actuator; 2 -> Direction 2: to the "
+                                          "actuator")}));
+    const QJsonArray candidates = decodedJson(d, bundled())[QStringLiteral("entries")]
+                                      .toArray()[0]
+                                      .toObject()[QStringLiteral("candidates")]
+                                      .toArray();
+    ASSERT_EQ(candidates.size(), 2);
+    EXPECT_EQ(candidates[1].toObject()[QStringLiteral("case")].toInt(), 2);
+}
+
+// A TYPE listed without messages points to the TYPE of its FUNC that carries them: the one the catalog
+// refers to (D2-10-31 to D2-10-30), else TYPE 0x00.
+TEST(CatalogLookups, TypeWithoutMessagesPointsToTheOneCarryingThem)
+{
+    if (!published())
+        GTEST_SKIP() << "the public catalogs are not beside the clone";
+    const struct
+    {
+        ProfileNumbers learned;
+        std::optional<int> carrier;
+    } cases[] = {
+        {{0xD2, 0x01, 0x12}, 0x00},         {{0xD2, 0x10, 0x31}, 0x30},
+        {{0xD2, 0x05, 0x01}, 0x00},         {{0xD2, 0x01, 0x00}, std::nullopt}, // has its messages
+        {{0xD2, 0x7F, 0x01}, std::nullopt},                                     // not in the catalog
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(profileText(c.learned).toStdString());
+        const std::optional<ProfileNumbers> offered = profileCarryingMessages(*published(), c.learned);
+        ASSERT_EQ(offered.has_value(), c.carrier.has_value());
+        if (offered) {
+            EXPECT_EQ(offered->funcNum, c.learned.funcNum);
+            EXPECT_EQ(offered->typeNum, *c.carrier);
+        }
+    }
+    // The bundled catalog gives D2-01-12 its messages itself.
+    EXPECT_FALSE(profileCarryingMessages(bundled(), {0xD2, 0x01, 0x12}));
 }
 
 TEST(TeachInRecognition, TellsKindProfileAndManufacturer)

@@ -46,7 +46,10 @@ QString entryOutcomeText(const DecodedEntry& e)
     case DecodedEntry::Outcome::NoCase:
         return QStringLiteral("no case of the profile matches the telegram");
     case DecodedEntry::Outcome::AmbiguousCase:
-        return QStringLiteral("the telegram does not tell which case of the profile it is");
+        if (e.candidateTexts.isEmpty())
+            return QStringLiteral("the telegram does not tell which case of the profile it is");
+        return QStringLiteral("the telegram fits several cases of the profile: %1")
+            .arg(e.candidateTexts.join(QStringLiteral("; ")));
     case DecodedEntry::Outcome::TeachIn:
         return QStringLiteral("teach-in telegram, no data");
     }
@@ -172,6 +175,14 @@ QJsonObject decodedJson(const DecodedTelegram& d, const TCatalog_EnOcean& catalo
         if (e.caseIndex >= 0) {
             je[QStringLiteral("case")] = e.caseIndex + 1;
             je[QStringLiteral("caseTitle")] = e.caseTitle;
+        }
+        if (!e.candidateCases.empty()) {
+            QJsonArray candidates;
+            for (std::size_t i = 0; i < e.candidateCases.size(); ++i)
+                candidates.append(
+                    QJsonObject{{QStringLiteral("case"), e.candidateCases[i] + 1},
+                                {QStringLiteral("text"), e.candidateTexts.value(static_cast<qsizetype>(i))}});
+            je[QStringLiteral("candidates")] = candidates;
         }
         QJsonArray fields;
         for (const DecodedField& f : e.fields) {

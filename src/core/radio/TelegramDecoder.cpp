@@ -32,6 +32,21 @@ QString enumLabel(const std::vector<TEnumItem>& items, std::uint64_t raw)
     return {};
 }
 
+// The named range that scales the raw value, as the VLD profiles give their measured ranges.
+const TEnumItem* scaledItem(const std::vector<TEnumItem>& items, std::uint64_t raw)
+{
+    const auto value = static_cast<double>(raw);
+    for (const TEnumItem& item : items) {
+        if (!item.isRange() || !linearScale(CatalogSpan{item.min, item.max}, item.scale))
+            continue;
+        const double lo = std::min(*item.min.number, *item.max.number);
+        const double hi = std::max(*item.min.number, *item.max.number);
+        if (value >= lo && value <= hi)
+            return &item;
+    }
+    return nullptr;
+}
+
 DecodedField decodeField(const TDataField& f, const RadioTelegram& telegram)
 {
     DecodedField d;
@@ -47,8 +62,83 @@ DecodedField decodeField(const TDataField& f, const RadioTelegram& telegram)
     if (const std::optional<LinearScale> scale = linearScale(f.Range, f.Scale)) {
         d.value = scale->value(static_cast<double>(*d.raw));
         d.decimals = decimalsFor(*scale);
+    } else if (const TEnumItem* item = scaledItem(f.Enum, *d.raw)) {
+        const LinearScale itemScale = *linearScale(CatalogSpan{item->min, item->max}, item->scale);
+        d.value = itemScale.value(static_cast<double>(*d.raw));
+        d.decimals = decimalsFor(itemScale);
+        if (!item->unit.isEmpty())
+            d.unit = item->unit;
     }
     return d;
+}
+
+bool hasCondition(const TCase& c, int rorgNum)
+{
+    return rorgNum == rorg::Vld && c.CaseIdSize > 0;
+}
+
+// The one raw value a field allows, when its named values are a single value (a Command ID, a
+// message identifier). A one-bit field with one named value is a flag that names only its "true"
+// (A5-20's "Service On"), so it never identifies a case.
+std::optional<std::uint64_t> fixedValue(const TDataField& f)
+{
+    if (f.BitSize < 2 || f.Enum.size() != 1 || f.Enum.front().isRange() || !f.Enum.front().min.number)
+        return std::nullopt;
+    const double v = *f.Enum.front().min.number;
+    if (v < 0 || v != std::floor(v) || v > 18446744073709549568.0)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(v);
+}
+
+enum class Evidence { Passed, Failed, None };
+
+Evidence evidenceFor(const TCase& c, const RadioTelegram& telegram)
+{
+    if (hasCondition(c, telegram.rorg)) {
+        const std::optional<std::uint64_t> id = bitsAt(telegram.payload, c.CaseIdOffset, c.CaseIdSize);
+        return id && *id == static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.CaseId)) ? Evidence::Passed
+                                                                                             : Evidence::Failed;
+    }
+    bool any = false;
+    for (const auto& f : c.List_DataField) {
+        const std::optional<std::uint64_t> fixed = fixedValue(*f);
+        if (!fixed)
+            continue;
+        any = true;
+        if (bitsAt(telegram.payload, f->BitOffs, f->BitSize) != fixed)
+            return Evidence::Failed;
+    }
+    return any ? Evidence::Passed : Evidence::None;
+}
+
+// The bytes a case's message spans: up to the last bit of its fields or its condition.
+qsizetype caseBytes(const TCase& c)
+{
+    std::int64_t bits = c.CaseIdSize > 0 ? std::int64_t{c.CaseIdOffset} + c.CaseIdSize : 0;
+    for (const auto& f : c.List_DataField)
+        bits = std::max(bits, std::int64_t{f->BitOffs} + f->BitSize);
+    return static_cast<qsizetype>((bits + 7) / 8);
+}
+
+// Among cases that all fit, those whose messages are as long as the telegram; failing that, those
+// whose fields the telegram holds whole. Cases of one length stay as they are.
+std::vector<int> byLength(const TType& type, std::vector<int> fits, qsizetype payloadBytes)
+{
+    auto bytesOf = [&](int i) { return caseBytes(*type.List_Case[static_cast<std::size_t>(i)]); };
+    const qsizetype first = bytesOf(fits.front());
+    if (std::all_of(fits.begin(), fits.end(), [&](int i) { return bytesOf(i) == first; }))
+        return fits;
+    std::vector<int> exact;
+    std::vector<int> held;
+    for (const int i : fits) {
+        if (bytesOf(i) == payloadBytes)
+            exact.push_back(i);
+        if (bytesOf(i) <= payloadBytes)
+            held.push_back(i);
+    }
+    if (!exact.empty())
+        return exact;
+    return held.empty() ? fits : held;
 }
 
 const TDevice_EnOcean* findDevice(const TDeviceList& devices, std::uint32_t id, int& position)
@@ -97,28 +187,35 @@ CaseChoice identifyCase(const TType& type, const RadioTelegram& telegram)
             mask |= c->CaseId;
         for (std::size_t i = 0; i < cases.size(); ++i) {
             if ((telegram.status & mask) == (cases[i]->CaseId & 0xFF))
-                return {CaseMatch::Found, static_cast<int>(i)};
+                return {CaseMatch::Found, static_cast<int>(i), {}};
         }
         return {};
     }
-    if (telegram.rorg == rorg::Vld) {
-        for (std::size_t i = 0; i < cases.size(); ++i) {
-            const TCase& c = *cases[i];
-            if (c.CaseIdSize == 0) {
-                // No condition: it can only stand for the whole type.
-                if (cases.size() == 1)
-                    return {CaseMatch::Found, 0};
-                continue;
-            }
-            const std::optional<std::uint64_t> id = bitsAt(telegram.payload, c.CaseIdOffset, c.CaseIdSize);
-            if (id && *id == static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.CaseId)))
-                return {CaseMatch::Found, static_cast<int>(i)};
+    if (cases.size() == 1 && !hasCondition(*cases.front(), telegram.rorg))
+        return {CaseMatch::Found, 0, {}};
+
+    std::vector<int> passed; // cases whose condition or fixed values the telegram carries
+    std::vector<int> open;   // cases that say nothing the telegram could be checked against
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        switch (evidenceFor(*cases[i], telegram)) {
+        case Evidence::Passed:
+            passed.push_back(static_cast<int>(i));
+            break;
+        case Evidence::None:
+            open.push_back(static_cast<int>(i));
+            break;
+        case Evidence::Failed:
+            break;
         }
-        return {};
     }
-    if (cases.size() == 1)
-        return {CaseMatch::Found, 0};
-    return {CaseMatch::Ambiguous, -1};
+    std::vector<int> fits = passed.empty() ? std::move(open) : std::move(passed);
+    if (fits.size() > 1)
+        fits = byLength(type, std::move(fits), telegram.payload.size());
+    if (fits.empty())
+        return {};
+    if (fits.size() == 1)
+        return {CaseMatch::Found, fits.front(), {}};
+    return {CaseMatch::Ambiguous, -1, std::move(fits)};
 }
 
 DecodedTelegram decodeTelegram(const RadioTelegram& telegram, const TDeviceList& devices,
@@ -153,6 +250,9 @@ DecodedTelegram decodeTelegram(const RadioTelegram& telegram, const TDeviceList&
         if (choice.match != CaseMatch::Found) {
             out.outcome =
                 choice.match == CaseMatch::None ? DecodedEntry::Outcome::NoCase : DecodedEntry::Outcome::AmbiguousCase;
+            out.candidateCases = choice.candidates;
+            for (const int i : choice.candidates)
+                out.candidateTexts.append(type->Case_SL.value(i));
             decoded.entries.push_back(std::move(out));
             continue;
         }

@@ -5,6 +5,7 @@
 #include "radio/Telegram.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -44,7 +45,7 @@ struct DecodedEntry
         Decoded,
         NotInCatalog,  // the catalog lacks the profile
         NoCase,        // no case of the type matches the telegram
-        AmbiguousCase, // several cases and nothing in the telegram that tells them apart
+        AmbiguousCase, // several cases fit the telegram: candidateCases names them
         TeachIn        // a teach-in telegram carries no data to read
     };
     int entry = 0; // position in the device's UnidirectionalList
@@ -53,6 +54,10 @@ struct DecodedEntry
     Outcome outcome = Outcome::Decoded;
     int caseIndex = -1;
     QString caseTitle;
+    // For an ambiguous telegram, the cases that still fit it, as positions and display texts
+    // ("3 -> CMD 0x3 - Actuator Status Query"), in catalog order.
+    std::vector<int> candidateCases;
+    QStringList candidateTexts;
     std::vector<DecodedField> fields;
 };
 
@@ -64,13 +69,18 @@ struct DecodedTelegram
     std::vector<DecodedEntry> entries;
 };
 
-// Which case of the type the telegram is: for RPS by the status bits the catalog gives as the case
-// identification, for VLD by the value of the data field it names, otherwise the one case there is.
+// Which case of the type the telegram is. For RPS, the status bits the catalog gives as the case
+// identification. Otherwise each case is tried on what the catalog says of it: its condition (VLD)
+// when it has one, else the data fields that allow one value only (a Command ID); the cases that
+// show such evidence and pass it are preferred over the cases that show none. Where several cases
+// still fit and their messages differ in length, the telegram's length decides. A type of one case
+// without a condition is that case for every telegram.
 enum class CaseMatch { Found, None, Ambiguous };
 struct CaseChoice
 {
     CaseMatch match = CaseMatch::None;
     int index = -1;
+    std::vector<int> candidates; // when ambiguous, the cases that fit, in catalog order
 };
 CaseChoice identifyCase(const TType& type, const RadioTelegram& telegram);
 
