@@ -4,6 +4,7 @@
 #include "gui/widgets/Prompt.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -428,6 +429,43 @@ private Q_SLOTS:
         const TVarEnOcean& added = *f.devices()[0]->UnidirectionalList.back()->VariableList.front();
         QCOMPARE(added.Data, QStringLiteral("HUM"));
         QCOMPARE(added.Position, 7);
+    }
+
+    // The Alliance's catalog lists D2-01-12 without messages and refers to D2-01-00 for them: the
+    // dialog says so under the TYPE and its link chooses the TYPE that carries them.
+    void variableDialogOffersTheTypeCarryingTheMessages()
+    {
+        const QString published = QStringLiteral(TESSEL_SHARED_EEP "/eep-viewer-2020.xml");
+        if (!QFileInfo::exists(published))
+            QSKIP("the public catalogs are not beside the clone");
+        AppValues values;
+        values.catalog = std::make_unique<TCatalog_EnOcean>();
+        QVERIFY(values.catalog->Read_Cat_EnOcean_XML(published));
+        TEnOcean_Model model;
+        TFEnOcean_Variable d(values, model, nullptr);
+        const VariableControls dui{d};
+        auto* hint = d.findChild<QLabel*>(QStringLiteral("L_TypeHint"));
+        QVERIFY(hint);
+        dui.CB_EEP_Rorg->setCurrentIndex(values.catalog->Get_RorgNum_Index(0xD2));
+        dui.CB_EEP_Func->setCurrentIndex(values.catalog->Get_FuncNum_Index(0xD2, 0x01));
+        QVERIFY(hint->isHidden());
+        dui.CB_EEP_Type->setCurrentIndex(values.catalog->Get_TypeNum_Index(0xD2, 0x01, 0x12));
+        QCOMPARE(dui.CB_Var_Case->count(), 0);
+        QVERIFY(!hint->isHidden());
+        QVERIFY(hint->text().startsWith(
+            QStringLiteral("No messages in the catalog for D2-01-12; D2-01-00 carries those of its FUNC.")));
+        QVERIFY(hint->text().contains(QStringLiteral(">Use D2-01-00</a>")));
+        // It sits in the gap above the variable group, inside the dialog.
+        QVERIFY(hint->geometry().bottom() < d.findChild<QLabel*>(QStringLiteral("L_Variable"))->geometry().top());
+        QVERIFY(hint->geometry().top() > dui.CB_EEP_Type->geometry().bottom());
+
+        Q_EMIT hint->linkActivated(QStringLiteral("type"));
+        QCOMPARE(dui.CB_EEP_Type->currentIndex(), values.catalog->Get_TypeNum_Index(0xD2, 0x01, 0x00));
+        QCOMPARE(dui.CB_Var_Case->count(), 16);
+        QVERIFY(hint->isHidden());
+        // The engineer may still choose another TYPE; one without messages and no carrier just says so.
+        dui.CB_EEP_Type->setCurrentIndex(values.catalog->Get_TypeNum_Index(0xD2, 0x01, 0x12));
+        QVERIFY(!hint->isHidden());
     }
 
     void choosingALevelRefillsTheLevelsBelow()

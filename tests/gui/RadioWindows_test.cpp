@@ -7,11 +7,13 @@
 #include "gui/radio/RadioPortBar.h"
 #include "gui/radio/TFRadioLearn.h"
 #include "gui/radio/TFRadioMonitor.h"
+#include "gui/widgets/Prompt.h"
 #include "radio/Esp3.h"
 #include "radio/RadioText.h"
 #include "support/PseudoTerminal.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QSpinBox>
 
 using namespace enocean_test;
@@ -145,6 +147,51 @@ private Q_SLOTS:
         // Closing the window closes the port.
         QTest::mouseClick(child<FlatButton>(window, "Btn_Close"), Qt::LeftButton);
         QVERIFY(!window.portBar().session().running());
+    }
+
+    // A D2-01-12 actuator teaches in; the Alliance's catalog files its messages under D2-01-00. The
+    // window says so in the list and asks at Add: Yes takes D2-01-00, No keeps D2-01-12 and says so.
+    void learnOffersTheTypeCarryingTheMessages()
+    {
+        const QString published = QStringLiteral(TESSEL_SHARED_EEP "/eep-viewer-2020.xml");
+        if (!QFileInfo::exists(published))
+            QSKIP("the public catalogs are not beside the clone");
+        for (const Answer answer : {Answer::Yes, Answer::No}) {
+            AppValues values;
+            values.catalog = std::make_unique<TCatalog_EnOcean>();
+            QVERIFY(values.catalog->Read_Cat_EnOcean_XML(published));
+            TEnOcean_Model model;
+            RecordingPrompter prompts;
+            prompts.queue(answer);
+            TFRadioLearn window(values, model, nullptr);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            test::PseudoTerminal pty;
+            QVERIFY(pty.ok());
+            QVERIFY(startOn(window, pty));
+            // The teach-in query of a two-channel actuator, as a home-automation server's test frames have it.
+            QVERIFY(pty.write(frame(0x01, "d4a0024600 1201d2 01d20112 00", "00ffffffff2d00")));
+            auto* list = child<QTreeWidget>(window, "LV_Senders");
+            QTRY_COMPARE(list->topLevelItemCount(), 1);
+            QCOMPARE(list->topLevelItem(0)->text(2),
+                     QStringLiteral("D2-01-12 Type 0x12 (description: see table) - No messages in the catalog for "
+                                    "D2-01-12; D2-01-00 carries those of its FUNC."));
+            list->selectAll();
+            QTest::mouseClick(child<FlatButton>(window, "Btn_Add"), Qt::LeftButton);
+            QCOMPARE(prompts.entries().size(), std::size_t{1});
+            QCOMPARE(prompts.entries()[0].kind, QStringLiteral("yesno"));
+            QVERIFY(prompts.entries()[0].text.startsWith(
+                QStringLiteral("0x01D20112: No messages in the catalog for D2-01-12; D2-01-00 carries those of its "
+                               "FUNC.\nAdd these devices with the TYPE that carries the messages?")));
+            QCOMPARE(model.DevList.size(), std::size_t{1});
+            QCOMPARE(model.DevList[0]->UnidirectionalList.size(), std::size_t{1});
+            const TRorFunTyp& entry = *model.DevList[0]->UnidirectionalList[0];
+            QCOMPARE(entry.FuncNum, 0x01);
+            QCOMPARE(entry.TypeNum, answer == Answer::Yes ? 0x00 : 0x12);
+            QCOMPARE(status(window).contains(QStringLiteral("Added with a TYPE that has no messages in the catalog")),
+                     answer == Answer::No);
+            QTest::mouseClick(child<FlatButton>(window, "Btn_Close"), Qt::LeftButton);
+        }
     }
 
     void portFailuresAreReportedInTheWindow()

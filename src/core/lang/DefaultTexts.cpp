@@ -359,6 +359,12 @@ constexpr BuiltInText Texts[] = {
     {1382, u"Capture saved to %1."},
     {1383, u"Stopped."},
     {1384, u"Choose or type a serial port."},
+    {1385, u"No messages in the catalog for %1."},
+    {1386, u"No messages in the catalog for %1; %2 carries those of its FUNC."},
+    {1387, u"Use %1"},
+    {1388, u"Add these devices with the TYPE that carries the messages? With No they keep the TYPE they taught in, "
+           u"without data fields to choose."},
+    {1389, u"Added with a TYPE that has no messages in the catalog, choose another with Add EnOcean Variable: %1"},
 };
 
 // A duplicated or misplaced index would silently overwrite or drop a text; catch it at compile time.

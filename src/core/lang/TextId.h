@@ -254,5 +254,10 @@ inline constexpr int CaptureSaveFailed = 1381; // %1 the file, %2 the reason
 inline constexpr int CaptureSaved = 1382;      // %1 the file
 inline constexpr int RadioStopped = 1383;
 inline constexpr int ChoosePort = 1384;
+inline constexpr int NoMessagesForType = 1385; // %1 the profile
+inline constexpr int MessagesUnderType = 1386; // %1 the profile, %2 the one that carries the messages
+inline constexpr int UseType = 1387;           // %1 the profile
+inline constexpr int TakeCarryingTypeQuestion = 1388;
+inline constexpr int AddedWithoutMessages = 1389; // %1 IDs
 
 } // namespace tessel::TextId

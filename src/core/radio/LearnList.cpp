@@ -47,6 +47,14 @@ bool hasDeviceId(const TDeviceList& devices, std::uint32_t id)
     return std::any_of(devices.begin(), devices.end(), [id](const auto& d) { return deviceIdNumber(d->Id) == id; });
 }
 
+std::optional<ProfileNumbers> profileCarryingMessages(const TCatalog_EnOcean& catalog, const ProfileNumbers& learned)
+{
+    const TType* carrier = catalog.typeCarryingMessages(learned.rorgNum, learned.funcNum, learned.typeNum);
+    if (!carrier)
+        return std::nullopt;
+    return ProfileNumbers{learned.rorgNum, learned.funcNum, carrier->Number};
+}
+
 LearnAddOutcome addLearnedDevices(TEnOcean_Model& model, const TCatalog_EnOcean& catalog,
                                   const std::vector<LearnedSender>& senders)
 {
@@ -64,9 +72,12 @@ LearnAddOutcome addLearnedDevices(TEnOcean_Model& model, const TCatalog_EnOcean&
             outcome.secure.append(id);
         if (!s.profile) {
             outcome.withoutProfile.append(id);
-        } else if (!catalog.findType(s.profile->rorgNum, s.profile->funcNum, s.profile->typeNum)) {
+        } else if (const TType* type = catalog.findType(s.profile->rorgNum, s.profile->funcNum, s.profile->typeNum);
+                   !type) {
             outcome.withoutEntry.append(id);
         } else {
+            if (type->List_Case.empty())
+                outcome.withoutMessages.append(id);
             auto entry = std::make_unique<TRorFunTyp>();
             entry->RorgNum = s.profile->rorgNum;
             entry->FuncNum = s.profile->funcNum;

@@ -46,12 +46,17 @@ private:
 // What adding learned senders did.
 struct LearnAddOutcome
 {
-    std::vector<int> added;     // positions in DevList of the new devices
-    QStringList alreadyPresent; // IDs the configuration holds already; not added again
-    QStringList withoutEntry;   // IDs added without a profile entry: the catalog lacks the learned profile
-    QStringList withoutProfile; // IDs added without a profile entry: nothing was learned, the engineer picks
-    QStringList secure;         // IDs learned from a secure teach-in; security is set in the device dialog
+    std::vector<int> added;      // positions in DevList of the new devices
+    QStringList alreadyPresent;  // IDs the configuration holds already; not added again
+    QStringList withoutEntry;    // IDs added without a profile entry: the catalog lacks the learned profile
+    QStringList withoutProfile;  // IDs added without a profile entry: nothing was learned, the engineer picks
+    QStringList secure;          // IDs learned from a secure teach-in; security is set in the device dialog
+    QStringList withoutMessages; // IDs added with a TYPE that the catalog lists without messages
 };
+
+// For a learned profile whose TYPE the catalog lists without messages, the profile of the same FUNC
+// that carries them (D2-01-00 for a D2-01-12 in the Alliance's catalogs); nullopt otherwise.
+std::optional<ProfileNumbers> profileCarryingMessages(const TCatalog_EnOcean& catalog, const ProfileNumbers& learned);
 
 // Adds the senders as unsecure devices, each with its learned profile as an entry without variables.
 // Nothing is saved: the model changes in memory like every other edit of the access window.

@@ -6,6 +6,7 @@
 #include "gui/widgets/Look.h"
 #include "gui/widgets/Prompt.h"
 #include "lang/TextId.h"
+#include "radio/TeachIn.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -88,6 +89,15 @@ void TFEnOcean_Variable::FormCreate()
     CB_EEP_Func = makeCombo(QStringLiteral("CB_EEP_Func"), this, 127);
     L_EEP_TYPE = makeLabel(QStringLiteral("L_EEP_TYPE"), this, 155);
     CB_EEP_Type = makeCombo(QStringLiteral("CB_EEP_Type"), this, 155);
+    // In the gap under the TYPE row, shown only for a TYPE without messages.
+    L_TypeHint = new QLabel(this);
+    L_TypeHint->setObjectName(QStringLiteral("L_TypeHint"));
+    L_TypeHint->setGeometry(LabelLeft, 179, InputLeft + InputWidth - LabelLeft, 26);
+    L_TypeHint->setWordWrap(true);
+    L_TypeHint->setTextFormat(Qt::RichText);
+    L_TypeHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    L_TypeHint->hide();
+    connect(L_TypeHint, &QLabel::linkActivated, this, &TFEnOcean_Variable::useCarryingType);
     L_Variable = makeLabel(QStringLiteral("L_Variable"), this, 206, true);
     L_Var_CASE = makeLabel(QStringLiteral("L_Var_CASE"), this, 235);
     CB_Var_Case = makeCombo(QStringLiteral("CB_Var_Case"), this, 235);
@@ -154,6 +164,41 @@ void TFEnOcean_Variable::Set_Lang()
     for (QLabel* l : {L_EEP, L_EEP_RORG, L_EEP_FUNC, L_EEP_TYPE, L_Variable, L_Var_CASE, L_Var_Variable, L_Var_Position,
                       L_Var_BitStart})
         l->adjustSize();
+    showTypeHint();
+}
+
+void TFEnOcean_Variable::showTypeHint()
+{
+    const CatalogChoice chosen = resolveCatalogChoice(catalog(), positions());
+    if (!chosen.type || !chosen.type->List_Case.empty()) {
+        L_TypeHint->hide();
+        return;
+    }
+    const LanguageTable& lang = m_values.lang;
+    const ProfileNumbers profile{chosen.rorg->Number, chosen.func->Number, chosen.type->Number};
+    const TType* carrier = catalog().typeCarryingMessages(profile.rorgNum, profile.funcNum, profile.typeNum);
+    if (!carrier) {
+        L_TypeHint->setText(lang[TextId::NoMessagesForType].arg(profileText(profile)).toHtmlEscaped());
+    } else {
+        const QString other = profileText({profile.rorgNum, profile.funcNum, carrier->Number});
+        L_TypeHint->setText(
+            lang[TextId::MessagesUnderType].arg(profileText(profile), other).toHtmlEscaped() +
+            QStringLiteral(" <a href=\"type\">%1</a>").arg(lang[TextId::UseType].arg(other).toHtmlEscaped()));
+    }
+    L_TypeHint->show();
+}
+
+void TFEnOcean_Variable::useCarryingType()
+{
+    const CatalogChoice chosen = resolveCatalogChoice(catalog(), positions());
+    if (!chosen.type)
+        return;
+    const TType* carrier =
+        catalog().typeCarryingMessages(chosen.rorg->Number, chosen.func->Number, chosen.type->Number);
+    if (!carrier)
+        return;
+    chooseItem(CB_EEP_Type, catalog().Get_TypeNum_Index(chosen.rorg->Number, chosen.func->Number, carrier->Number));
+    CB_EEP_Var_Change(CB_EEP_Type);
 }
 
 void TFEnOcean_Variable::resetVariableInputs()
@@ -183,6 +228,7 @@ void TFEnOcean_Variable::CB_EEP_Var_Change(QComboBox* box)
         return;
     }
     resetVariableInputs();
+    showTypeHint();
 }
 
 void TFEnOcean_Variable::ShowData_Uni_Add_Var(int Ind_Dev, int Ind_EEP, int Ind_Var)

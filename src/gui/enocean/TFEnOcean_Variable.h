@@ -73,6 +73,9 @@ private:
     void Btn_OKClick();
     const TCatalog_EnOcean& catalog() const;
     void resetVariableInputs();
+    // Says when the chosen TYPE has no messages in the catalog, with a link to the TYPE that carries them.
+    void showTypeHint();
+    void useCarryingType();
     VariableChoice::Kind kind() const;
 
     AppValues& m_values;
@@ -93,6 +96,7 @@ private:
     QComboBox* CB_EEP_Func = nullptr;
     QLabel* L_EEP_TYPE = nullptr;
     QComboBox* CB_EEP_Type = nullptr;
+    QLabel* L_TypeHint = nullptr;
     QLabel* L_Variable = nullptr;
     QLabel* L_Var_CASE = nullptr;
     QComboBox* CB_Var_Case = nullptr;

@@ -4,6 +4,7 @@
 #include "catalog/UEnOcean_Catalog.h"
 #include "gui/radio/RadioPortBar.h"
 #include "gui/widgets/Look.h"
+#include "gui/widgets/Prompt.h"
 #include "lang/TextId.h"
 #include "radio/RadioText.h"
 
@@ -121,8 +122,7 @@ void TFRadioLearn::showSenders()
         item->setData(ColId, Qt::UserRole, static_cast<int>(i));
         item->setText(ColId, deviceIdText(s.id));
         item->setText(ColRorg, QString::number(s.rorg, 16).toUpper().rightJustified(2, QLatin1Char('0')));
-        item->setText(ColProfile,
-                      s.profile ? profileTitle(*s.profile, m_values.catalogOrEmpty()) : lang[TextId::ChooseProfile]);
+        item->setText(ColProfile, s.profile ? profileCell(*s.profile) : lang[TextId::ChooseProfile]);
         item->setText(ColDbm, s.dBm ? QString::number(*s.dBm) : QStringLiteral("-"));
         item->setText(ColCount, QString::number(s.count));
         item->setText(ColTime, s.last.toString(QStringLiteral("HH:mm:ss")));
@@ -148,6 +148,7 @@ LearnAddOutcome TFRadioLearn::addSelected()
     std::vector<LearnedSender> chosen;
     for (const int p : positions)
         chosen.push_back(m_list.senders()[static_cast<std::size_t>(p)]);
+    offerTypesCarryingMessages(chosen);
     const LearnAddOutcome outcome = addLearnedDevices(m_model, m_values.catalogOrEmpty(), chosen);
     const LanguageTable& lang = m_values.lang;
     QStringList lines{lang[TextId::DevicesAdded].arg(outcome.added.size())};
@@ -160,9 +161,50 @@ LearnAddOutcome TFRadioLearn::addSelected()
         lines.append(lang[TextId::NoProfileLearned].arg(join(outcome.withoutProfile)));
     if (!outcome.secure.isEmpty())
         lines.append(lang[TextId::SecureTeachIn].arg(join(outcome.secure)));
+    if (!outcome.withoutMessages.isEmpty())
+        lines.append(lang[TextId::AddedWithoutMessages].arg(join(outcome.withoutMessages)));
     m_bar->showStatus(lines.join(QLatin1Char('\n')));
     showSenders();
     return outcome;
+}
+
+QString TFRadioLearn::profileCell(const ProfileNumbers& profile) const
+{
+    const TCatalog_EnOcean& catalog = m_values.catalogOrEmpty();
+    QString cell = profileTitle(profile, catalog);
+    const TType* type = catalog.findType(profile.rorgNum, profile.funcNum, profile.typeNum);
+    if (!type || !type->List_Case.empty())
+        return cell;
+    const LanguageTable& lang = m_values.lang;
+    const std::optional<ProfileNumbers> carrier = profileCarryingMessages(catalog, profile);
+    return cell + QStringLiteral(" - ") +
+           (carrier ? lang[TextId::MessagesUnderType].arg(profileText(profile), profileText(*carrier))
+                    : lang[TextId::NoMessagesForType].arg(profileText(profile)));
+}
+
+void TFRadioLearn::offerTypesCarryingMessages(std::vector<LearnedSender>& chosen)
+{
+    // A device that taught in a TYPE whose messages the catalog files under another TYPE of the FUNC
+    // would get no data field to choose; the engineer decides, once for all of them, before Add.
+    const TCatalog_EnOcean& catalog = m_values.catalogOrEmpty();
+    QStringList lines;
+    std::vector<std::pair<LearnedSender*, ProfileNumbers>> offers;
+    for (LearnedSender& s : chosen) {
+        if (!s.profile || hasDeviceId(m_model.DevList, s.id))
+            continue;
+        if (const std::optional<ProfileNumbers> carrier = profileCarryingMessages(catalog, *s.profile)) {
+            lines.append(deviceIdText(s.id) + QStringLiteral(": ") +
+                         m_values.lang[TextId::MessagesUnderType].arg(profileText(*s.profile), profileText(*carrier)));
+            offers.emplace_back(&s, *carrier);
+        }
+    }
+    if (offers.empty())
+        return;
+    lines.append(m_values.lang[TextId::TakeCarryingTypeQuestion]);
+    if (!askYesNo(this, lines.join(QLatin1Char('\n'))))
+        return;
+    for (auto& [sender, carrier] : offers)
+        sender->profile = carrier;
 }
 
 void TFRadioLearn::closeEvent(QCloseEvent* event)

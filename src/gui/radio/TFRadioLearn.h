@@ -43,6 +43,10 @@ private:
     void onTelegram(const RadioTelegram& telegram, const QDateTime& time);
     void showSenders();
     std::optional<int> threshold() const;
+    // The learned profile, with a note when the catalog lists no messages for its TYPE.
+    QString profileCell(const ProfileNumbers& profile) const;
+    // Asks whether senders whose TYPE has no messages in the catalog take the TYPE that carries them.
+    void offerTypesCarryingMessages(std::vector<LearnedSender>& chosen);
 
     AppValues& m_values;
     TEnOcean_Model& m_model;
