@@ -16,13 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <future>
-#include <memory>
-#include <system_error>
-#include <tuple>
-#include <type_traits>
-#include <vector>
-
 namespace tessel::cli {
 namespace {
 
@@ -42,28 +35,6 @@ bool asksForPdf(const QStringList& arguments)
             return true;
     }
     return false;
-}
-
-struct EnOceanRead
-{
-    TDeviceList devices;
-    Result<void> outcome;
-};
-
-EnOceanRead readEnOcean(const QString& path)
-{
-    EnOceanRead read;
-    read.outcome = readConfigDevices(path, read.devices);
-    return read;
-}
-
-// Hands objects over to the end of the process, which takes their memory back at once. They stay
-// reachable from here, so leak checkers do not count them.
-template <typename... Objects> void keepToTheEnd(Objects&&... objects)
-{
-    using Kept = std::tuple<std::decay_t<Objects>...>;
-    static std::vector<std::unique_ptr<Kept>>* const kept = new std::vector<std::unique_ptr<Kept>>;
-    kept->push_back(std::make_unique<Kept>(std::forward<Objects>(objects)...));
 }
 
 QString warningLine(const QString& text)
@@ -112,26 +83,16 @@ int runMap(const QStringList& arguments)
     const QDir config(folders.first());
 
     const QString catalogFile = catalogFileOf(parser, catalogOption);
-    // The two files are read at once, EnOcean.xml on a thread of its own: both are megabytes at the
-    // image's size limit. Their failures are still told in the order the reads are written here.
-    const QString enOceanPath = config.filePath(QStringLiteral("EnOcean.xml"));
-    std::future<EnOceanRead> enOcean;
-    try {
-        enOcean = std::async(std::launch::async, readEnOcean, enOceanPath);
-    } catch (const std::system_error&) {
-        // No thread to spare: read it after the catalog.
-    }
     TCatalog_EnOcean catalog;
-    const Result<bool> catalogRead = catalog.readCatalog(catalogFile);
-    EnOceanRead read = enOcean.valid() ? enOcean.get() : readEnOcean(enOceanPath);
-    if (!catalogRead.ok())
-        return catalogFailure(catalogFile, catalogRead.error());
-    if (!read.outcome.ok())
-        return fail(read.outcome.error().message);
-    const TDeviceList& devices = read.devices;
+    if (const Result<bool> read = catalog.readCatalog(catalogFile); !read.ok())
+        return catalogFailure(catalogFile, read.error());
+    TDeviceList devices;
+    if (const Result<void> read = readConfigDevices(config.filePath(QStringLiteral("EnOcean.xml")), devices);
+        !read.ok())
+        return fail(read.error().message);
 
     const LanguageTable english;
-    VariableMap map = buildVariableMap(devices, catalog);
+    const VariableMap map = buildVariableMap(devices, catalog);
     for (const MapWarning& w : map.warnings)
         errLine(warningLine(warningText(map, w, english)));
     const int exitCode = parser.isSet(strictOption) && !map.warnings.empty() ? ExitFailure : ExitOk;
@@ -154,10 +115,6 @@ int runMap(const QStringList& arguments)
                             .arg(QDir::toNativeSeparators(out), written.error().message));
     } else {
         const QByteArray bytes = format == FormatJson ? mapJson(map, english) : mapCsv(map, english);
-        // The catalog, the devices and the map are tens of thousands of objects at the image's size
-        // limit; taking them apart one by one would cost the run its last milliseconds, and the
-        // process ends with the writing.
-        keepToTheEnd(std::move(catalog), std::move(read.devices), std::move(map));
         if (parser.isSet(outOption)) {
             const QString out = parser.value(outOption);
             if (const Result<void> written = writeFileAtomically(out, bytes); !written.ok())
