@@ -17,10 +17,6 @@ namespace tessel {
 struct Failure;
 }
 
-namespace tessel::print {
-struct PrintFunctions;
-}
-
 namespace tessel::cli {
 
 // Exit codes shared by every command.
@@ -67,9 +63,6 @@ void prepareConsole();
 
 // The folder of the running program's file, known before any Qt application exists.
 QString programFolder();
-// The printing module beside the program, loaded at the first call and kept; nullptr when it cannot
-// be loaded, with the reason in *error.
-const print::PrintFunctions* printFunctions(QString* error = nullptr);
 
 // The --catalog option of the commands that read the catalog, and the file a run names with it: the
 // given one, else CAT_EnOcean/eep.xml in the program folder (defaultCatalogFile).

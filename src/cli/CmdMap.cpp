@@ -7,7 +7,7 @@
 #include "lang/ULanguage.h"
 #include "map/MapText.h"
 #include "map/VariableMap.h"
-#include "print/PrintModule.h"
+#include "print/MapPdf.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -98,10 +98,6 @@ int runMap(const QStringList& arguments)
     const int exitCode = parser.isSet(strictOption) && !map.warnings.empty() ? ExitFailure : ExitOk;
 
     if (format == FormatPdf) {
-        QString why;
-        const print::PrintFunctions* printing = printFunctions(&why);
-        if (!printing)
-            return fail(why);
         const ParGenLoad parGen = Load_ParGen(config.filePath(QStringLiteral("ParGen.xml")));
         const ParGenValues& v = parGen.values;
         print::MapPrintHeader header;
@@ -110,7 +106,7 @@ int runMap(const QStringList& arguments)
         header.modbusAddress = QStringLiteral("%1.%2.%3.%4").arg(v.bytes[0], v.bytes[1], v.bytes[2], v.bytes[3]);
         header.modbusPort = v.port;
         const QString out = parser.value(outOption);
-        if (const Result<void> written = printing->writeMapPdf(out, map, english, header); !written.ok())
+        if (const Result<void> written = print::writeMapPdf(out, map, english, header); !written.ok())
             return fail(QStringLiteral("'%1' cannot be written: %2")
                             .arg(QDir::toNativeSeparators(out), written.error().message));
     } else {
