@@ -1,4 +1,5 @@
 #include "CliCommand.h"
+#include "ConfigFolder.h"
 
 #include "catalog/UEnOcean_Catalog.h"
 #include "comm/UParGen.h"
@@ -78,21 +79,16 @@ int runMap(const QStringList& arguments)
         return usage(QStringLiteral("unknown format '%1': csv, json or pdf\n\n%2").arg(format, parser.helpText()));
     if (format == FormatPdf && !parser.isSet(outOption))
         return usage(QStringLiteral("--format pdf needs --out FILE\n\n%1").arg(parser.helpText()));
-    if (const std::optional<int> missing = requireConfigFolder(folders.first()))
-        return *missing;
-    const QDir config(folders.first());
-
-    const QString catalogFile = catalogFileOf(parser, catalogOption);
-    TCatalog_EnOcean catalog;
-    if (const Result<bool> read = catalog.readCatalog(catalogFile); !read.ok())
-        return catalogFailure(catalogFile, read.error());
-    TDeviceList devices;
-    if (const Result<void> read = readConfigDevices(config.filePath(QStringLiteral("EnOcean.xml")), devices);
-        !read.ok())
-        return fail(read.error().message);
+    ConfigFolder config;
+    if (const std::optional<int> failed = config.open(folders.first()))
+        return *failed;
+    if (const std::optional<int> failed = config.readCatalog(catalogFileOf(parser, catalogOption)))
+        return *failed;
+    if (const std::optional<int> failed = config.readDevices())
+        return *failed;
 
     const LanguageTable english;
-    const VariableMap map = buildVariableMap(devices, catalog);
+    const VariableMap map = buildVariableMap(config.devices, config.catalog);
     for (const MapWarning& w : map.warnings)
         errLine(warningLine(warningText(map, w, english)));
     const int exitCode = parser.isSet(strictOption) && !map.warnings.empty() ? ExitFailure : ExitOk;
