@@ -6,7 +6,6 @@
 // of `xmllint --noout` the way a user would start it.
 #include "catalog/UEnOcean_Catalog.h"
 #include "common/Xml.h"
-#include "common/XmlGate.h"
 
 #include <QFile>
 #include <QProcess>
@@ -102,24 +101,7 @@ void BM_LoadBuffer(benchmark::State& state)
 }
 BENCHMARK(BM_LoadBuffer)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The two deciders of the gate on their own: the quick pass that decides a plain document, and
-// the conforming parser it spares.
-void BM_QuickPass(benchmark::State& state)
-{
-    const std::optional<QByteArray> read = catalogBytes(state);
-    if (!read)
-        return;
-    const QByteArray& data = *read;
-    for (auto _ : state) {
-        if (!tessel::xml::quickWellFormed(data.constData(), static_cast<std::size_t>(data.size()))) {
-            state.SkipWithError("the quick pass leaves this catalog to the conforming parser");
-            break;
-        }
-    }
-    state.SetBytesProcessed(state.iterations() * data.size());
-}
-BENCHMARK(BM_QuickPass)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
-
+// The well-formedness check on its own, the part of the load that the DOM does not do.
 void BM_ConformingCheck(benchmark::State& state)
 {
     const std::optional<QByteArray> read = catalogBytes(state);

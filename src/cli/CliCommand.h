@@ -1,25 +1,12 @@
 #pragma once
 
-#include "common/Result.h"
-#include "enocean/TDevice_EnOcean.h"
-
-#include <QCommandLineOption>
 #include <QStringList>
-
-#include <optional>
 
 #include <functional>
 #include <map>
+#include <optional>
 
 class QCommandLineParser;
-
-namespace tessel {
-struct Failure;
-}
-
-namespace tessel::print {
-struct PrintFunctions;
-}
 
 namespace tessel::cli {
 
@@ -67,23 +54,6 @@ void prepareConsole();
 
 // The folder of the running program's file, known before any Qt application exists.
 QString programFolder();
-// The printing module beside the program, loaded at the first call and kept; nullptr when it cannot
-// be loaded, with the reason in *error.
-const print::PrintFunctions* printFunctions(QString* error = nullptr);
-
-// The --catalog option of the commands that read the catalog, and the file a run names with it: the
-// given one, else CAT_EnOcean/eep.xml in the program folder (defaultCatalogFile).
-QCommandLineOption catalogFileOption();
-QString defaultCatalogFile();
-QString catalogFileOf(const QCommandLineParser& parser, const QCommandLineOption& option);
-// Prints why the catalog file cannot be read and returns ExitFailure.
-int catalogFailure(const QString& file, const Failure& failure);
-// Fails (ExitFailure, with the reason) unless folder is an existing configuration folder.
-std::optional<int> requireConfigFolder(const QString& folder);
-// Reads the devices of a configuration's EnOcean.xml at path into devices; a folder without the
-// file has none. A file that cannot be read, or only in part, is a failure whose message is the
-// whole error line's text: a command working on part of the devices would pass it off as all.
-Result<void> readConfigDevices(const QString& path, TDeviceList& devices);
 
 // Parses a command's arguments (the parser must have its help option). Gives the exit code when
 // the command is already done: bad usage (2, with the parser's error and help) or --help (0).

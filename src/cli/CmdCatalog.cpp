@@ -1,4 +1,5 @@
 #include "CliCommand.h"
+#include "ConfigFolder.h"
 
 #include "catalog/UEnOcean_Catalog.h"
 

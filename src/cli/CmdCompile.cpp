@@ -1,13 +1,8 @@
 #include "CliCommand.h"
-#include "LeftOutWarnings.h"
-
-#include "catalog/UEnOcean_Catalog.h"
-#include "image/USaveBincc.h"
+#include "ConfigFolder.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 
 namespace tessel::cli {
 namespace {
@@ -25,7 +20,7 @@ int runCompile(const QStringList& arguments)
                                        QStringLiteral("DIR"));
     parser.addOption(catalogOption);
     parser.addOption(outOption);
-    const QCommandLineOption strict = strictOption();
+    const QCommandLineOption strict = leftOutStrictOption();
     parser.addOption(strict);
     parser.addPositionalArgument(QStringLiteral("CONFIG_DIR"), QStringLiteral("Configuration folder."));
     if (const std::optional<int> done = parseArguments(parser, arguments))
@@ -33,26 +28,17 @@ int runCompile(const QStringList& arguments)
     const QStringList folders = parser.positionalArguments();
     if (folders.size() != 1)
         return usage(parser.helpText());
-    if (const std::optional<int> missing = requireConfigFolder(folders.first()))
-        return *missing;
-    const QDir config(folders.first());
-
+    ConfigFolder config;
+    if (const std::optional<int> failed = config.open(folders.first()))
+        return *failed;
     // Unlike the program, which runs on with whatever catalog it found, a compile without its catalog
     // would silently drop every variable: refuse instead.
-    const QString catalogFile = catalogFileOf(parser, catalogOption);
-    TCatalog_EnOcean catalog;
-    if (const Result<bool> read = catalog.readCatalog(catalogFile); !read.ok())
-        return catalogFailure(catalogFile, read.error());
-
+    if (const std::optional<int> failed = config.readCatalog(catalogFileOf(parser, catalogOption)))
+        return *failed;
     const QString binFolder =
         parser.isSet(outOption) ? parser.value(outOption) : config.filePath(QStringLiteral("bin"));
-    const Result<CompileOutcome> compiled = compileConfiguration(config.filePath(QStringLiteral("ParGen.xml")),
-                                                                 config.filePath(QStringLiteral("EnOcean.xml")),
-                                                                 catalog, binFolder, warnLeftOut(parser.isSet(strict)));
-    if (!compiled.ok())
-        return fail(compiled.error().message);
-    if (!compiled.value().written)
-        return fail(strictRefusal(compiled.value().leftOut.size()));
+    if (const std::optional<int> failed = config.compile(binFolder, parser.isSet(strict)))
+        return *failed;
     const QDir bin(binFolder);
     out(QStringLiteral("%1\n%2\n")
             .arg(QDir::toNativeSeparators(bin.filePath(QStringLiteral("bank1.bin"))),

@@ -1,4 +1,5 @@
 #include "CliCommand.h"
+#include "ConfigFolder.h"
 
 #include "catalog/UEnOcean_Catalog.h"
 #include "comm/UParGen.h"
@@ -7,7 +8,7 @@
 #include "lang/ULanguage.h"
 #include "map/MapText.h"
 #include "map/VariableMap.h"
-#include "print/PrintModule.h"
+#include "print/MapPdf.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -15,13 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <future>
-#include <memory>
-#include <system_error>
-#include <tuple>
-#include <type_traits>
-#include <vector>
 
 namespace tessel::cli {
 namespace {
@@ -42,28 +36,6 @@ bool asksForPdf(const QStringList& arguments)
             return true;
     }
     return false;
-}
-
-struct EnOceanRead
-{
-    TDeviceList devices;
-    Result<void> outcome;
-};
-
-EnOceanRead readEnOcean(const QString& path)
-{
-    EnOceanRead read;
-    read.outcome = readConfigDevices(path, read.devices);
-    return read;
-}
-
-// Hands objects over to the end of the process, which takes their memory back at once. They stay
-// reachable from here, so leak checkers do not count them.
-template <typename... Objects> void keepToTheEnd(Objects&&... objects)
-{
-    using Kept = std::tuple<std::decay_t<Objects>...>;
-    static std::vector<std::unique_ptr<Kept>>* const kept = new std::vector<std::unique_ptr<Kept>>;
-    kept->push_back(std::make_unique<Kept>(std::forward<Objects>(objects)...));
 }
 
 QString warningLine(const QString& text)
@@ -107,40 +79,21 @@ int runMap(const QStringList& arguments)
         return usage(QStringLiteral("unknown format '%1': csv, json or pdf\n\n%2").arg(format, parser.helpText()));
     if (format == FormatPdf && !parser.isSet(outOption))
         return usage(QStringLiteral("--format pdf needs --out FILE\n\n%1").arg(parser.helpText()));
-    if (const std::optional<int> missing = requireConfigFolder(folders.first()))
-        return *missing;
-    const QDir config(folders.first());
-
-    const QString catalogFile = catalogFileOf(parser, catalogOption);
-    // The two files are read at once, EnOcean.xml on a thread of its own: both are megabytes at the
-    // image's size limit. Their failures are still told in the order the reads are written here.
-    const QString enOceanPath = config.filePath(QStringLiteral("EnOcean.xml"));
-    std::future<EnOceanRead> enOcean;
-    try {
-        enOcean = std::async(std::launch::async, readEnOcean, enOceanPath);
-    } catch (const std::system_error&) {
-        // No thread to spare: read it after the catalog.
-    }
-    TCatalog_EnOcean catalog;
-    const Result<bool> catalogRead = catalog.readCatalog(catalogFile);
-    EnOceanRead read = enOcean.valid() ? enOcean.get() : readEnOcean(enOceanPath);
-    if (!catalogRead.ok())
-        return catalogFailure(catalogFile, catalogRead.error());
-    if (!read.outcome.ok())
-        return fail(read.outcome.error().message);
-    const TDeviceList& devices = read.devices;
+    ConfigFolder config;
+    if (const std::optional<int> failed = config.open(folders.first()))
+        return *failed;
+    if (const std::optional<int> failed = config.readCatalog(catalogFileOf(parser, catalogOption)))
+        return *failed;
+    if (const std::optional<int> failed = config.readDevices())
+        return *failed;
 
     const LanguageTable english;
-    VariableMap map = buildVariableMap(devices, catalog);
+    const VariableMap map = buildVariableMap(config.devices, config.catalog);
     for (const MapWarning& w : map.warnings)
         errLine(warningLine(warningText(map, w, english)));
     const int exitCode = parser.isSet(strictOption) && !map.warnings.empty() ? ExitFailure : ExitOk;
 
     if (format == FormatPdf) {
-        QString why;
-        const print::PrintFunctions* printing = printFunctions(&why);
-        if (!printing)
-            return fail(why);
         const ParGenLoad parGen = Load_ParGen(config.filePath(QStringLiteral("ParGen.xml")));
         const ParGenValues& v = parGen.values;
         print::MapPrintHeader header;
@@ -149,15 +102,11 @@ int runMap(const QStringList& arguments)
         header.modbusAddress = QStringLiteral("%1.%2.%3.%4").arg(v.bytes[0], v.bytes[1], v.bytes[2], v.bytes[3]);
         header.modbusPort = v.port;
         const QString out = parser.value(outOption);
-        if (const Result<void> written = printing->writeMapPdf(out, map, english, header); !written.ok())
+        if (const Result<void> written = print::writeMapPdf(out, map, english, header); !written.ok())
             return fail(QStringLiteral("'%1' cannot be written: %2")
                             .arg(QDir::toNativeSeparators(out), written.error().message));
     } else {
         const QByteArray bytes = format == FormatJson ? mapJson(map, english) : mapCsv(map, english);
-        // The catalog, the devices and the map are tens of thousands of objects at the image's size
-        // limit; taking them apart one by one would cost the run its last milliseconds, and the
-        // process ends with the writing.
-        keepToTheEnd(std::move(catalog), std::move(read.devices), std::move(map));
         if (parser.isSet(outOption)) {
             const QString out = parser.value(outOption);
             if (const Result<void> written = writeFileAtomically(out, bytes); !written.ok())

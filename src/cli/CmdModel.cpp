@@ -1,10 +1,9 @@
 #include "CliCommand.h"
+#include "ConfigFolder.h"
 
 #include "enocean/TEnOcean_Model.h"
 
 #include <QCommandLineParser>
-#include <QDir>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -66,12 +65,14 @@ int runModel(const QStringList& arguments)
     const QStringList folders = parser.positionalArguments();
     if (!parser.isSet(json) || folders.size() != 1)
         return usage(parser.helpText());
-    const QString& folder = folders.first();
-    if (const std::optional<int> missing = requireConfigFolder(folder))
-        return *missing;
+    ConfigFolder config;
+    if (const std::optional<int> failed = config.open(folders.first()))
+        return *failed;
 
+    // Unlike the other commands, this one prints what was read before a fault, so it reads the file
+    // through the model, which keeps that part.
     TEnOcean_Model model;
-    const EnOceanLoadReport report = model.Load_Configuration(QDir(folder).filePath(QStringLiteral("EnOcean.xml")));
+    const EnOceanLoadReport report = model.Load_Configuration(config.filePath(QStringLiteral("EnOcean.xml")));
     out(QJsonDocument(modelJson(model.DevList)).toJson(QJsonDocument::Indented));
     if (!report.complete())
         return fail(report.text());

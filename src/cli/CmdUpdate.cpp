@@ -1,5 +1,5 @@
 #include "CliCommand.h"
-#include "LeftOutWarnings.h"
+#include "ConfigFolder.h"
 
 #include "catalog/UEnOcean_Catalog.h"
 #include "image/USaveBincc.h"
@@ -34,7 +34,7 @@ int runUpdate(const QStringList& arguments)
     parser.addOption(addressOption);
     parser.addOption(optionOption);
     parser.addOption(noReadBackOption);
-    const QCommandLineOption strict = strictOption();
+    const QCommandLineOption strict = leftOutStrictOption();
     parser.addOption(strict);
     parser.addPositionalArgument(QStringLiteral("CONFIG_DIR"), QStringLiteral("Configuration folder."));
     if (const std::optional<int> done = parseArguments(parser, arguments))
@@ -46,25 +46,18 @@ int runUpdate(const QStringList& arguments)
     const QStringList optionTexts{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
     if (!optionTexts.contains(optionText))
         return usage(QStringLiteral("--option must be 0, 1 or 2\n\n") + parser.helpText());
-    if (const std::optional<int> missing = requireConfigFolder(folders.first()))
-        return *missing;
+    ConfigFolder config;
+    if (const std::optional<int> failed = config.open(folders.first()))
+        return *failed;
+    config.makeAbsolute();
 
     const QString program = programFolder();
-    const QString configFolder = QDir::cleanPath(QFileInfo(folders.first()).absoluteFilePath());
-    const QDir config(configFolder);
 
     // 1. The images, exactly as step 4 makes them; a refusal stops before anything else.
-    const QString catalogFile = defaultCatalogFile();
-    TCatalog_EnOcean catalog;
-    if (const Result<bool> read = catalog.readCatalog(catalogFile); !read.ok())
-        return catalogFailure(catalogFile, read.error());
-    const Result<CompileOutcome> compiled = compileConfiguration(
-        config.filePath(QStringLiteral("ParGen.xml")), config.filePath(QStringLiteral("EnOcean.xml")), catalog,
-        config.filePath(QStringLiteral("bin")), warnLeftOut(parser.isSet(strict)));
-    if (!compiled.ok())
-        return fail(compiled.error().message);
-    if (!compiled.value().written)
-        return fail(strictRefusal(compiled.value().leftOut.size()));
+    if (const std::optional<int> failed = config.readCatalog(defaultCatalogFile()))
+        return *failed;
+    if (const std::optional<int> failed = config.compile(config.filePath(QStringLiteral("bin")), parser.isSet(strict)))
+        return *failed;
 
     // 2. The update sequence of the update window: firmware file, reachability check, job file beside
     // the updater, and the updater, waited for as the program waits for it.
@@ -74,7 +67,7 @@ int runUpdate(const QStringList& arguments)
     job.option = optionText.at(0).unicode() - u'0';
     job.readBack = !parser.isSet(noReadBackOption);
     job.masterFolder = QDir(program).filePath(QStringLiteral("MASTER"));
-    job.configurationFolder = configFolder;
+    job.configurationFolder = config.path();
     IcmpEchoClient echo;
     SteadyClock clock;
     const ProgramStarter start = [&clock](const QString& program, const QString& parameters, bool hidden) {

@@ -1,15 +1,8 @@
 #include "RadioCli.h"
 
-#include "CliCommand.h"
-
-#include "enocean/EnOceanFile.h"
 #include "radio/TelegramDecoder.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 
 namespace tessel::cli {
@@ -24,19 +17,14 @@ void RadioOptions::addTo(QCommandLineParser& parser) const
 std::optional<int> RadioOptions::load(const QCommandLineParser& parser, RadioContext& context) const
 {
     context.json = parser.isSet(json);
-    const QString catalogFile = catalogFileOf(parser, catalog);
-    if (const Result<bool> read = context.catalog.readCatalog(catalogFile); !read.ok())
-        return catalogFailure(catalogFile, read.error());
+    if (const std::optional<int> failed = context.config.readCatalog(catalogFileOf(parser, catalog)))
+        return failed;
     if (!parser.isSet(config))
         return std::nullopt;
-    const QString folder = parser.value(config);
-    if (const std::optional<int> missing = requireConfigFolder(folder))
-        return *missing;
-    // Decoding with part of the devices would show a configured sender as unknown: refused.
-    const Result<void> read = readConfigDevices(QDir(folder).filePath(QStringLiteral("EnOcean.xml")), context.devices);
-    if (!read.ok())
-        return fail(read.error().message);
-    return std::nullopt;
+    if (const std::optional<int> failed = context.config.open(parser.value(config)))
+        return failed;
+    // Decoding with part of the devices would show a configured sender as unknown.
+    return context.config.readDevices();
 }
 
 void printFrame(const RadioContext& context, const Esp3Frame& frame, const QDateTime& time)
@@ -62,13 +50,14 @@ void printFrame(const RadioContext& context, const Esp3Frame& frame, const QDate
         }
         return;
     }
-    const DecodedTelegram decoded = decodeTelegram(*telegram, context.devices, context.catalog);
+    const TCatalog_EnOcean& catalog = context.config.catalog;
+    const DecodedTelegram decoded = decodeTelegram(*telegram, context.config.devices, catalog);
     if (context.json) {
-        out(QJsonDocument(decodedJson(decoded, context.catalog, time)).toJson(QJsonDocument::Compact) + '\n');
+        out(QJsonDocument(decodedJson(decoded, catalog, time)).toJson(QJsonDocument::Compact) + '\n');
         return;
     }
     QStringList lines{telegramLine(*telegram, time)};
-    lines += decodedLines(decoded, context.catalog);
+    lines += decodedLines(decoded, catalog);
     out(lines.join(QLatin1Char('\n')).toUtf8() + '\n');
 }
 

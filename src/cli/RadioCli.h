@@ -1,9 +1,8 @@
 #pragma once
 
 #include "CliCommand.h"
+#include "ConfigFolder.h"
 
-#include "catalog/UEnOcean_Catalog.h"
-#include "enocean/TDevice_EnOcean.h"
 #include "radio/Esp3.h"
 #include "radio/RadioText.h"
 
@@ -20,8 +19,8 @@ namespace tessel::cli {
 // and one way to print a frame.
 struct RadioContext
 {
-    TCatalog_EnOcean catalog;
-    TDeviceList devices;
+    // The catalog, and the devices when a configuration is named.
+    ConfigFolder config;
     bool json = false;
 };
 

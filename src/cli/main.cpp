@@ -1,6 +1,6 @@
 #include "CliCommand.h"
 
-#include "print/PrintModule.h"
+#include "print/PaintingApplication.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -72,22 +72,15 @@ QString helpText()
 int main(int argc, char* argv[])
 {
     tessel::cli::prepareConsole();
-    // Only a command that prints pays for a Qt Gui application; the others start as before.
+    // Only a run that paints needs a Qt Gui application; every other run needs no display plugin at all.
     QStringList early;
     for (int i = 2; i < argc; ++i)
         early.append(QString::fromLocal8Bit(argv[i]));
     const auto& registered = tessel::cli::commands();
     const auto chosen = argc > 1 ? registered.find(QString::fromLocal8Bit(argv[1])) : registered.end();
     const bool paints = chosen != registered.end() && chosen->second.paints && chosen->second.paints(early);
-    const tessel::print::PrintFunctions* printing = nullptr;
-    if (paints) {
-        QString why;
-        printing = tessel::cli::printFunctions(&why);
-        if (!printing)
-            return tessel::cli::fail(why);
-    }
     const std::unique_ptr<QCoreApplication> app =
-        printing ? printing->paintingApplication(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+        paints ? tessel::print::paintingApplication(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tessel-cli"));
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2) {

@@ -213,29 +213,3 @@ TEST(CliMap, RefusalsAndFailures)
     EXPECT_EQ(noCatalog.exitCode, 1);
     EXPECT_TRUE(noCatalog.err.startsWith("error: catalog")) << noCatalog.err.toStdString();
 }
-
-TEST(CliMap, OnlyPrintingNeedsThePrintingModule)
-{
-    // The program without its printing module beside it: the PDF is refused with the reason, the
-    // other formats do not miss it.
-    QTemporaryDir dir;
-    const QFileInfo cli(QStringLiteral(TESSEL_CLI));
-    const QString program = dir.filePath(cli.fileName());
-    ASSERT_TRUE(QFile::copy(cli.filePath(), program));
-    for (const QFileInfo& dll : QDir(cli.path()).entryInfoList({QStringLiteral("*.dll")}, QDir::Files)) {
-        if (!dll.fileName().startsWith(QStringLiteral("tessel-print")))
-            QFile::copy(dll.filePath(), dir.filePath(dll.fileName()));
-    }
-    const QStringList start{QStringLiteral("map"), QStringLiteral("--catalog"), catalog};
-
-    const CliRun pdf =
-        run(program, start + QStringList{QStringLiteral("--format"), QStringLiteral("pdf"), QStringLiteral("--out"),
-                                         dir.filePath(QStringLiteral("map.pdf")), plant});
-    EXPECT_EQ(pdf.exitCode, 1);
-    EXPECT_TRUE(pdf.err.startsWith("error: printing is not available: ")) << pdf.err.toStdString();
-    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("map.pdf"))));
-
-    const CliRun csv = run(program, start + QStringList{clean});
-    EXPECT_EQ(csv.exitCode, 0) << csv.err.toStdString();
-    EXPECT_EQ(csv.out, map({}, clean).out);
-}

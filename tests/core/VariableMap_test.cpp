@@ -339,7 +339,7 @@ TEST(VariableMap, CsvIsOneHeaderRowAndQuotedFields)
 
 TEST(VariableMap, CsvOfAFullConfigurationHoldsEveryRowOnceInOrder)
 {
-    // Enough rows for the text to be written in parts; the whole must read as the cells do, one row
+    // Many devices sharing their profiles and fields: the whole must read as the cells do, one row
     // after the other, quoting and non-ASCII units included.
     Model m;
     int position = 0;

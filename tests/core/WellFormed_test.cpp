@@ -6,7 +6,6 @@
 #include "catalog/UEnOcean_Catalog.h"
 #include "comm/UParGen.h"
 #include "common/Xml.h"
-#include "common/XmlGate.h"
 #include "enocean/TEnOcean_Model.h"
 #include "image/USaveBincc.h"
 
@@ -111,7 +110,8 @@ TEST(WellFormed, RefusesWhatNoConformingParserReads)
 
 TEST(WellFormed, LargeDocumentsMeetTheSameRuleAndStillReadWhole)
 {
-    // Past the size where both parsers run at once: each outcome must still come from the gate.
+    // A file of the catalog's size: refusals still name the line near its end, and nothing of the
+    // refused document stays behind.
     QByteArray body("<r>\n");
     while (body.size() < 600 * 1024)
         body += "<v Data=\"Temperature\" Position=\"1\"/>\n";
@@ -128,127 +128,6 @@ TEST(WellFormed, LargeDocumentsMeetTheSameRuleAndStillReadWhole)
     const Result<void> cut = xml::loadBuffer(doc, body);
     EXPECT_FALSE(cut.ok());
     EXPECT_FALSE(doc.first_child());
-}
-
-bool quick(const QByteArray& document)
-{
-    return xml::quickWellFormed(document.constData(), static_cast<std::size_t>(document.size()));
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-TEST(QuickPass, DecidesPlainDocumentsAloneAndLeavesTheRest)
-{
-    const auto withAttributes = [](int count) {
-        QByteArray document("<r");
-        for (int i = 0; i < count; ++i)
-            document += " a" + QByteArray::number(i) + "=\"1\"";
-        return document + "/>";
-    };
-    struct WellFormed
-    {
-        const char* what;
-        QByteArray document;
-        bool decidedQuickly;
-    };
-    const std::vector<WellFormed> cases = {
-        {"declaration, comments and instructions around the root",
-         bytes("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<!-- a-b -->\n<?pi x?>\n"
-               "<r/>\n<!---->\n<?end?>\n"),
-         true},
-        {"the public catalog's declaration", bytes("<?xml version='1.0' encoding='utf-8'?><r/>"), true},
-        {"spaces around = and in the declaration", bytes("<?xml  version = \"1.0\"\tencoding='Utf-8' ?><r/>"), true},
-        {"byte-order mark", bytes("\xEF\xBB\xBF<r/>"), true},
-        {"style sheet instruction first", bytes("<?xml-stylesheet href=\"a.xsl\"?><r/>"), true},
-        {"attributes with references and markup characters",
-         bytes("<r a = \"&amp;&lt;&gt;&quot;&apos;&#9;&#x10FFFF;\"\r\n b='>\"]]>'\t/>"), true},
-        {"text with references, brackets and a CDATA section",
-         bytes("<r>a ] b ]] c > &#xD7FF;&#xE000;&#65;<![CDATA[<&]] ]?>]]></r>"), true},
-        {"characters of two, three and four bytes, DEL and a C1 control",
-         bytes("<r a=\"\xC3\xA4\">\xC2\xB0\xE2\x80\x9D\xF0\x9F\x98\x80\x7F\xC2\x87</r>"), true},
-        {"nested elements, end tags with spaces, names with . - : _",
-         bytes("<r><a.b-c:d_e x:y=\"1\"><e/></a.b-c:d_e\n></r >"), true},
-        {"instruction inside the root", bytes("<r><?pi a ? b?></r>"), true},
-        {"document type declaration", bytes("<!DOCTYPE r><r/>"), false},
-        {"name beyond ASCII", QStringLiteral("<gr\u00f6\u00dfe/>").toUtf8(), false},
-        {"name starting with a colon", bytes("<:r/>"), false},
-        {"ISO-8859-1 declared", bytes("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\xE9</r>"), false},
-        {"UTF-16", utf16(QStringLiteral("<r/>"), false), false},
-        {"reference to CR", bytes("<r>&#13;</r>"), true},
-        {"as many attributes as the pass compares", withAttributes(64), true},
-        {"more attributes than the pass compares", withAttributes(65), false},
-    };
-    for (const WellFormed& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_TRUE(xml::conformingCheck(c.document).ok())
-            << tessel::testing::messageOf(xml::conformingCheck(c.document)).toStdString();
-        EXPECT_EQ(quick(c.document), c.decidedQuickly);
-    }
-    // The files every start and every compile reads are decided quickly, or the pass buys nothing.
-    for (const QString& path : {QStringLiteral(TESSEL_DATA_DIR "/CAT_EnOcean/eep.xml"),
-                                QStringLiteral(TESSEL_FIXTURES "/enocean/full_model.xml"),
-                                QStringLiteral(TESSEL_FIXTURES "/pargen/typed.xml")}) {
-        SCOPED_TRACE(path.toStdString());
-        const QByteArray document = fileBytes(path);
-        ASSERT_FALSE(document.isEmpty());
-        EXPECT_TRUE(quick(document));
-    }
-}
-
-TEST(QuickPass, NeverAcceptsWhatIsNotWellFormed)
-{
-    // Faults at each rule the pass checks itself; the refusal table above runs through it as well.
-    const std::vector<std::pair<const char*, QByteArray>> cases = {
-        {"attributes not separated", bytes("<r a=\"1\"b=\"2\"/>")},
-        {"space inside />", bytes("<r a=\"1\" / >")},
-        {"end tag naming a prefix of the element", bytes("<ab></a>")},
-        {"end tag without a start", bytes("<r></r></x>")},
-        {"attribute given twice after others", bytes("<r a=\"1\" b=\"2\" c=\"3\" b=\"4\"/>")},
-        {"reference past U+10FFFF", bytes("<r>&#x110000;</r>")},
-        {"reference to U+FFFE", bytes("<r>&#xFFFE;</r>")},
-        {"reference to a C0 control", bytes("<r>&#27;</r>")},
-        {"huge reference", bytes("<r>&#99999999999999999999999;</r>")},
-        {"upper-case X in a reference", bytes("<r>&#X41;</r>")},
-        {"reference without digits", bytes("<r>&#x;</r>")},
-        {"reference without semicolon", bytes("<r>&amp </r>")},
-        {"predefined entity in the wrong case", bytes("<r>&AMP;</r>")},
-        {"comment ending in -", bytes("<r><!-- a---></r>")},
-        {"unclosed comment", bytes("<r><!-- a </r>")},
-        {"declaration inside the root", bytes("<r><?xml version=\"1.0\"?></r>")},
-        {"reserved target in another case", bytes("<r><?XmL x?></r>")},
-        {"instruction target not followed by a space", bytes("<r><?pi/x?></r>")},
-        {"unclosed instruction", bytes("<r><?pi x ?</r>")},
-        {"CDATA section before the root", bytes("<![CDATA[x]]><r/>")},
-        {"text before the root", bytes("x<r/>")},
-        {"nothing but spaces", bytes(" \n")},
-        {"cut UTF-8 sequence", bytes("<r>\xC3</r>")},
-        {"overlong UTF-8", bytes("<r>\xC0\xAF</r>")},
-        {"UTF-8 surrogate", bytes("<r>\xED\xA0\x80</r>")},
-        {"UTF-8 U+FFFF", bytes("<r a=\"\xEF\xBF\xBF\"/>")},
-        {"UTF-8 past U+10FFFF", bytes("<r><!-- \xF4\x90\x80\x80 --></r>")},
-        {"control character in an attribute", bytes("<r a=\"\x1F\"/>")},
-        {"control character in a CDATA section", bytes("<r><![CDATA[\x0B]]></r>")},
-        {"attributes of the declaration without a space", bytes("<?xml version=\"1.0\"encoding=\"utf-8\"?><r/>")},
-        {"standalone neither yes nor no", bytes("<?xml version=\"1.0\" standalone=\"maybe\"?><r/>")},
-        {"quotes of the declaration not matching", bytes("<?xml version='1.0\"?><r/>")},
-        {"declaration without version", bytes("<?xml encoding=\"utf-8\"?><r/>")},
-        {"declaration attributes out of order",
-         bytes("<?xml version=\"1.0\" standalone=\"no\" encoding=\"utf-8\"?><r/>")},
-        {"unterminated declaration", bytes("<?xml version=\"1.0\" <r/>")},
-    };
-    for (const auto& [what, document] : cases) {
-        SCOPED_TRACE(what);
-        EXPECT_FALSE(quick(document));
-        EXPECT_FALSE(xml::conformingCheck(document).ok());
-    }
-    for (const Refused& c : refusedDocuments()) {
-        SCOPED_TRACE(c.what);
-        EXPECT_FALSE(quick(c.document));
-    }
 }
 
 struct Accepted
@@ -382,8 +261,8 @@ TEST_F(ReaderRefusal, CatalogStaysEmptyWithTheReason)
 
 TEST_F(ReaderRefusal, LargeCatalogIsKeptOnlyWhenWellFormed)
 {
-    // A catalog this large is read into profiles while its check still runs; the profiles of a
-    // document the check refuses must never reach the catalog, nor disturb what it already holds.
+    // The profiles of a document the check refuses must never reach the catalog, nor disturb what
+    // it already holds.
     write(QStringLiteral("small.xml"), "<eep><profile><rorg><number>0xD5</number><title>1BS</title></rorg>"
                                        "</profile></eep>");
     QByteArray body("<eep><profile>\n");

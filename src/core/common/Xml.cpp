@@ -1,7 +1,6 @@
 #include "common/Xml.h"
 
 #include "common/IntConv.h"
-#include "common/XmlGate.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,11 +12,9 @@
 #include <climits>
 #include <cstddef>
 #include <cstring>
-#include <future>
 #include <iterator>
 #include <memory>
 #include <sstream>
-#include <system_error>
 #include <type_traits>
 
 namespace tessel::xml {
@@ -102,13 +99,6 @@ Result<void> conformingCheck(const QByteArray& data)
 
 namespace {
 
-Result<void> checkWellFormed(const QByteArray& data)
-{
-    if (quickWellFormed(data.constData(), static_cast<std::size_t>(data.size())))
-        return {};
-    return conformingCheck(data);
-}
-
 Result<void> parseDom(pugi::xml_document& doc, const QByteArray& data)
 {
     const pugi::xml_parse_result parsed =
@@ -118,49 +108,26 @@ Result<void> parseDom(pugi::xml_document& doc, const QByteArray& data)
     return refusal(QString::fromUtf8(parsed.description()), lineAtOffset(data, static_cast<qsizetype>(parsed.offset)));
 }
 
-// Below this size a second thread costs more than it saves.
-constexpr qsizetype ConcurrentFrom = 256 * 1024;
-
 } // namespace
 
 Result<void> loadBuffer(pugi::xml_document& doc, const QByteArray& data)
 {
-    return loadBuffer(doc, data, {});
+    doc.reset();
+    if (Result<void> checked = conformingCheck(data); !checked.ok())
+        return checked;
+    Result<void> parsed = parseDom(doc, data);
+    if (!parsed.ok())
+        doc.reset();
+    return parsed;
 }
 
 Result<void> loadBuffer(pugi::xml_document& doc, const QByteArray& data,
                         const std::function<void(const pugi::xml_document&)>& read)
 {
-    doc.reset();
-    Result<void> gate;
-    Result<void> dom;
-    std::future<Result<void>> checked;
-    if (data.size() >= ConcurrentFrom) {
-        // Both parsers only read the same bytes (the DOM parses its own copy), so a large file such
-        // as the catalog is checked on the other core while the DOM is built.
-        try {
-            checked = std::async(std::launch::async, [&data] { return checkWellFormed(data); });
-        } catch (const std::system_error&) {
-            // No thread to spare: check first, as for a small file.
-        }
-    }
-    if (checked.valid()) {
-        dom = parseDom(doc, data);
-        if (dom.ok() && read)
-            read(doc);
-        gate = checked.get();
-    } else {
-        gate = checkWellFormed(data);
-        if (gate.ok())
-            dom = parseDom(doc, data);
-        if (gate.ok() && dom.ok() && read)
-            read(doc);
-    }
-    // The conforming parser's reason wins: it is the one that names what is wrong with the file.
-    Result<void> result = gate.ok() ? dom : gate;
-    if (!result.ok())
-        doc.reset();
-    return result;
+    Result<void> loaded = loadBuffer(doc, data);
+    if (loaded.ok() && read)
+        read(doc);
+    return loaded;
 }
 
 Result<void> loadFile(pugi::xml_document& doc, const QString& path)

@@ -22,12 +22,12 @@ constexpr unsigned parseOptions = pugi::parse_default | pugi::parse_comments;
 Result<void> loadFile(pugi::xml_document& doc, const QString& path);
 Result<void> loadBuffer(pugi::xml_document& doc, const QByteArray& data);
 
-// The same load for a reader that turns the DOM into objects of its own: read is given the DOM as
-// soon as it is built, so that on a large file the reading overlaps the well-formedness check
-// instead of waiting for it. read is not called when the DOM cannot be built; when the result is a
-// failure, whatever read made must be thrown away.
+// The same load, handing the DOM to read once it is built from a well-formed document.
 Result<void> loadBuffer(pugi::xml_document& doc, const QByteArray& data,
                         const std::function<void(const pugi::xml_document&)>& read);
+
+// The conforming parser's verdict on its own, with its reason and line when the bytes are not XML.
+Result<void> conformingCheck(const QByteArray& data);
 
 // First child element of node whose name equals name exactly (letter case included).
 pugi::xml_node firstChildElement(const pugi::xml_node& node, const char* name);

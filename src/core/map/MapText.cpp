@@ -3,17 +3,13 @@
 #include "lang/TextId.h"
 #include "lang/ULanguage.h"
 
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <charconv>
 #include <cmath>
-#include <future>
 #include <string>
-#include <system_error>
-#include <unordered_map>
 #include <utility>
 
 namespace tessel {
@@ -64,13 +60,10 @@ public:
         return *this;
     }
     Out& operator+=(const QString& s) { return *this += QStringView(s); }
-    // CSV that is already quoted where it needs to be.
-    void appendQuoted(const std::string& csv) { m_text += csv; }
 
     std::size_t size() const { return m_text.size(); }
     // Whether a text appended since the last call held a character that CSV must quote.
     bool takeSpecial() { return std::exchange(m_special, false); }
-    void reserve(std::size_t n) { m_text.reserve(n); }
     std::string& text() { return m_text; }
     QString toString() const { return QString::fromUtf8(m_text.data(), static_cast<qsizetype>(m_text.size())); }
 
@@ -497,155 +490,10 @@ template <class Write> void appendCsvField(Out& text, Write write)
         quoteFieldFrom(text.text(), start);
 }
 
-// Cells first to last of a row, comma-separated.
-void appendCsvCells(Out& text, const MapRow& row, MapColumn first, MapColumn last, const LanguageTable& lang)
-{
-    for (int c = static_cast<int>(first); c <= static_cast<int>(last); ++c) {
-        if (c > static_cast<int>(first))
-            text += ',';
-        appendCsvField(text, [&](Out& out) { appendCell(out, row, static_cast<MapColumn>(c), lang); });
-    }
-}
-
-// Where a shared text sits: rows that took it from the same catalog entry point at the same place.
-const void* placeOf(const QString& text)
-{
-    return text.constData();
-}
-
-// The cells a row takes from its profile and case alone (EEP to Case title), from its field's words
-// (shortcut and description), and from its field's facts alone (Unit to Missing in catalog). A
-// row's texts are the catalog's own, shared, so rows are found by where those texts sit and then
-// compared whole: rows whose texts only look alike are written afresh, never taken for one another.
-struct ProfilePlace
-{
-    std::size_t operator()(const MapRow* r) const
-    {
-        return qHashMulti(0, r->rorg, r->func, r->type, r->caseIndex, placeOf(r->rorgTitle), placeOf(r->funcTitle),
-                          placeOf(r->typeTitle), placeOf(r->caseTitle));
-    }
-};
-struct SameProfile
-{
-    bool operator()(const MapRow* a, const MapRow* b) const
-    {
-        return a->rorg == b->rorg && a->func == b->func && a->type == b->type && a->caseIndex == b->caseIndex &&
-               a->rorgTitle == b->rorgTitle && a->funcTitle == b->funcTitle && a->typeTitle == b->typeTitle &&
-               a->caseTitle == b->caseTitle;
-    }
-};
-struct WordsPlace
-{
-    std::size_t operator()(const MapRow* r) const
-    {
-        return qHashMulti(0, placeOf(r->shortcut), placeOf(r->description));
-    }
-};
-struct SameWords
-{
-    bool operator()(const MapRow* a, const MapRow* b) const
-    {
-        return a->shortcut == b->shortcut && a->description == b->description;
-    }
-};
-struct FactsPlace
-{
-    std::size_t operator()(const MapRow* r) const
-    {
-        return qHashMulti(0, placeOf(r->unit), static_cast<int>(r->gap), placeOf(r->range.min.text),
-                          placeOf(r->range.max.text), placeOf(r->scale.min.text), placeOf(r->scale.max.text),
-                          r->items.size(), r->items.empty() ? nullptr : placeOf(r->items.front().description));
-    }
-};
-struct SameFacts
-{
-    bool operator()(const MapRow* a, const MapRow* b) const
-    {
-        return a->gap == b->gap && a->unit == b->unit && a->range == b->range && a->scale == b->scale &&
-               a->items == b->items;
-    }
-};
-static_assert(MapColumn::Missing == MapColumn(MapColumnCount - 1), "the field's facts close the row");
-
-// A run of cells written once per profile or field and copied for every other row that has it: at
-// the image's size limit many devices share a profile and many variables a field.
-template <class Place, class Same> class SharedCells
-{
-public:
-    SharedCells(MapColumn first, MapColumn last) : m_first(first), m_last(last) {}
-
-    void append(Out& text, const MapRow& row, const LanguageTable& lang)
-    {
-        auto written = m_written.find(&row);
-        if (written == m_written.end()) {
-            Out cells;
-            appendCsvCells(cells, row, m_first, m_last, lang);
-            written = m_written.emplace(&row, std::move(cells.text())).first;
-        }
-        text.appendQuoted(written->second);
-    }
-
-private:
-    MapColumn m_first, m_last;
-    std::unordered_map<const MapRow*, std::string, Place, Same> m_written;
-};
-
-void appendCsvRows(Out& text, const std::vector<MapRow>& rows, std::size_t from, std::size_t to,
-                   const LanguageTable& lang)
-{
-    text.reserve((to - from) * 300);
-    SharedCells<ProfilePlace, SameProfile> profiles(MapColumn::Eep, MapColumn::CaseTitle);
-    SharedCells<WordsPlace, SameWords> words(MapColumn::Shortcut, MapColumn::Description);
-    SharedCells<FactsPlace, SameFacts> facts(MapColumn::Unit, MapColumn::Missing);
-    // A device's rows follow one another: its cells are written at its first row.
-    Out device;
-    int deviceOfCells = -1;
-    for (std::size_t r = from; r < to; ++r) {
-        const MapRow& row = rows[r];
-        if (row.device != deviceOfCells || r == from) {
-            device.text().clear();
-            appendCsvCells(device, row, MapColumn::Id, MapColumn::Security, lang);
-            deviceOfCells = row.device;
-        }
-        text.appendQuoted(device.text());
-        text += ',';
-        profiles.append(text, row, lang);
-        text += ',';
-        appendCsvCells(text, row, MapColumn::Data, MapColumn::Data, lang);
-        text += ',';
-        words.append(text, row, lang);
-        text += ',';
-        appendCsvCells(text, row, MapColumn::BitOffset, MapColumn::FirstBit, lang);
-        text += ',';
-        facts.append(text, row, lang);
-        text += QLatin1StringView("\r\n");
-    }
-}
-
-// From this many rows on, the second half of the rows is written on another core.
-constexpr std::size_t CsvSplitFrom = 1000;
-
 } // namespace
 
 QByteArray mapCsv(const VariableMap& map, const LanguageTable& lang)
 {
-    // The texts are grown in place: a full configuration has thousands of rows, written in two
-    // halves at once.
-    const std::vector<MapRow>& rows = map.rows;
-    std::size_t half = rows.size();
-    std::future<Out> secondHalf;
-    if (rows.size() >= CsvSplitFrom) {
-        try {
-            secondHalf = std::async(std::launch::async, [&rows, &lang, from = rows.size() / 2] {
-                Out text;
-                appendCsvRows(text, rows, from, rows.size(), lang);
-                return text;
-            });
-            half = rows.size() / 2;
-        } catch (const std::system_error&) {
-            // No thread to spare: one text for all rows.
-        }
-    }
     Out text;
     text += QLatin1StringView("\xEF\xBB\xBF");
     const QStringList titles = mapColumnTitles(lang);
@@ -655,15 +503,15 @@ QByteArray mapCsv(const VariableMap& map, const LanguageTable& lang)
         appendCsvField(text, [&](Out& out) { out += titles.at(c); });
     }
     text += QLatin1StringView("\r\n");
-    appendCsvRows(text, rows, 0, half, lang);
-    Out rest;
-    if (secondHalf.valid())
-        rest = secondHalf.get();
-    QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(text.size() + rest.size()));
-    bytes.append(text.text().data(), static_cast<qsizetype>(text.size()));
-    bytes.append(rest.text().data(), static_cast<qsizetype>(rest.size()));
-    return bytes;
+    for (const MapRow& row : map.rows) {
+        for (int c = 0; c < MapColumnCount; ++c) {
+            if (c > 0)
+                text += ',';
+            appendCsvField(text, [&](Out& out) { appendCell(out, row, static_cast<MapColumn>(c), lang); });
+        }
+        text += QLatin1StringView("\r\n");
+    }
+    return QByteArray(text.text().data(), static_cast<qsizetype>(text.size()));
 }
 
 QByteArray mapJson(const VariableMap& map, const LanguageTable& lang)
