@@ -88,7 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Learn devices and Monitor
         TextCase{1349, u" "}, TextCase{1350, u"Learn devices"}, TextCase{1367, u"choose"},
         TextCase{1371, u"Error!! The port %1 failed: %2. Listening has stopped."},
-        TextCase{1384, u"Choose or type a serial port."}, TextCase{1385, u" "}, TextCase{2099, u" "}));
+        TextCase{1384, u"Choose or type a serial port."}, TextCase{1385, u" "},
+        // messages that came without a text of their own
+        TextCase{1440, u"The updater %1 could not be started: %2"}, TextCase{1441, u" "}, TextCase{2099, u" "}));
 
 TEST(BuiltInTexts, HasExactlyTheTableSize)
 {
@@ -98,7 +100,8 @@ TEST(BuiltInTexts, HasExactlyTheTableSize)
 TEST(BuiltInTexts, BlocksOfAbsentWindowsAreBlankThroughout)
 {
     const QStringList texts = builtInTexts();
-    for (const auto& [first, last] : {std::pair{800, 899}, std::pair{1347, 1349}, std::pair{1385, 2099}})
+    for (const auto& [first, last] :
+         {std::pair{800, 899}, std::pair{1347, 1349}, std::pair{1385, 1439}, std::pair{1441, 2099}})
         for (int i = first; i <= last; ++i)
             EXPECT_EQ(texts.at(i), Blank) << "entry " << i;
 }

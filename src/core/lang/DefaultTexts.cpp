@@ -359,6 +359,7 @@ constexpr BuiltInText Texts[] = {
     {1382, u"Capture saved to %1."},
     {1383, u"Stopped."},
     {1384, u"Choose or type a serial port."},
+    {1440, u"The updater %1 could not be started: %2"},
 };
 
 // A duplicated or misplaced index would silently overwrite or drop a text; catch it at compile time.
