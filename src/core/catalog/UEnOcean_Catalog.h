@@ -65,8 +65,6 @@ public:
     QString Title;
     std::vector<std::unique_ptr<TCase>> List_Case;
     QStringList Case_SL;
-
-    bool Read_Type_XML(const pugi::xml_node& Type_, std::int32_t Rorg, std::int32_t Func);
 };
 
 class TFunc
@@ -76,8 +74,6 @@ public:
     QString Title;
     std::vector<std::unique_ptr<TType>> List_Type;
     QStringList Type_SL;
-
-    bool Read_Func_XML(const pugi::xml_node& Func, std::int32_t Rorg);
 };
 
 class TRorg
@@ -87,8 +83,6 @@ public:
     QString Title;
     std::vector<std::unique_ptr<TFunc>> List_Func;
     QStringList Func_SL;
-
-    bool Read_Rorg_XML(const pugi::xml_node& Rorg);
 };
 
 class TCatalog_EnOcean
