@@ -7,8 +7,8 @@
 // turns it on: tessel-cli --verbose, or QT_LOGGING_RULES="tessel.*=true" (or one category, such as
 // "tessel.update=true") for either program. Messages go out at info level.
 //
-// Nothing logged here may carry a key, or the payload of a telegram: the payload of a secured
-// device's telegram is ciphertext with its rolling code.
+// Nothing logged here may carry a key or the bytes of a telegram: a secured device's telegrams hold
+// its rolling code and what its key enciphered, and a log file travels further than the program.
 namespace tessel {
 
 Q_DECLARE_LOGGING_CATEGORY(lcRadio)
