@@ -5,6 +5,7 @@
 #include "image/USaveBincc.h"
 #include "lang/ULanguage.h"
 #include "update/IcmpEchoClient.h"
+#include "update/UpdateFaultText.h"
 #include "update/UpdateSequence.h"
 
 #include <QCommandLineParser>
@@ -74,24 +75,8 @@ int runUpdate(const QStringList& arguments)
         return Start_Program(program, parameters, hidden, clock);
     };
     const Result<UpdateRun> updated = runUpdateSequence(job, program, echo, clock, start);
-    if (!updated.ok()) {
-        const Failure& f = updated.error();
-        switch (f.kindAs<UpdateFault>()) {
-        case UpdateFault::FirmwareMissing:
-            return fail(lang[f.textIndex].arg(f.file));
-        case UpdateFault::DeviceNotFound:
-            return fail(lang[f.textIndex]);
-        case UpdateFault::AddressUnusable:
-        case UpdateFault::EchoRefused:
-            return fail(f.message.isEmpty() ? lang[f.textIndex] : lang[f.textIndex] + QStringLiteral(": ") + f.message);
-        case UpdateFault::UpdaterNotStarted:
-            return fail(QStringLiteral("the updater %1 could not be started: %2").arg(f.file, f.message));
-        case UpdateFault::JobNotWritten:
-        case UpdateFault::None:
-            break;
-        }
-        return fail(f.message);
-    }
+    if (!updated.ok())
+        return fail(updateFaultText(updated.error(), lang).line);
     const QString& updater = updated.value().updater;
     const QString& jobFile = updated.value().jobFile;
     const ProgramRun& run = updated.value().run;

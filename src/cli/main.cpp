@@ -1,12 +1,15 @@
 #include "CliCommand.h"
 
+#include "common/Log.h"
 #include "print/PaintingApplication.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace tessel::cli {
@@ -63,8 +66,38 @@ QString helpText()
                                   "Headless companion of the VUV4710 configurator.\n\nCommands:\n");
     for (const auto& [name, command] : tessel::cli::commands())
         text += QStringLiteral("  %1  %2\n").arg(name, -10).arg(command.summary);
-    text += QStringLiteral("\nRun 'tessel-cli COMMAND --help' for the options of a command.\n");
+    text += QStringLiteral("\nOption of every command:\n"
+                           "  --verbose   tell on stderr what the serial line, the radio, the update and the XML\n"
+                           "              readers do (the same as QT_LOGGING_RULES=\"tessel.*=true\")\n"
+                           "\nRun 'tessel-cli COMMAND --help' for the options of a command.\n");
     return text;
+}
+
+// Takes --verbose out of the arguments, wherever it stands before "--", so that no command's own
+// parser has to know it. Says whether it was there.
+bool takeVerbose(int& argc, char* argv[])
+{
+    bool found = false;
+    int kept = 1;
+    bool options = true;
+    for (int i = 1; i < argc; ++i) {
+        const bool verbose = options && std::strcmp(argv[i], "--verbose") == 0;
+        if (options && std::strcmp(argv[i], "--") == 0)
+            options = false;
+        found = found || verbose;
+        if (!verbose)
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return found;
+}
+
+// Qt's own output goes to the debugger on Windows when it sees no console, which is how scripts and
+// tests start the program; the log belongs on stderr with the other lines, on every system alike.
+void logToStandardError(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    tessel::cli::errLine(qFormatLogMessage(type, context, message));
 }
 
 } // namespace
@@ -72,6 +105,9 @@ QString helpText()
 int main(int argc, char* argv[])
 {
     tessel::cli::prepareConsole();
+    qInstallMessageHandler(logToStandardError);
+    if (takeVerbose(argc, argv))
+        QLoggingCategory::setFilterRules(QString::fromLatin1(tessel::VerboseLoggingRule));
     // Only a run that paints needs a Qt Gui application; every other run needs no display plugin at all.
     QStringList early;
     for (int i = 2; i < argc; ++i)

@@ -1,9 +1,11 @@
 // tessel-cli decode and monitor: a capture typed as text and one saved as raw frames, decoded with a
 // configuration; the monitor listening on a pseudo-terminal that the test feeds as the gateway would.
+#include "QtPrinters.h"
 #include "radio/Esp3.h"
 #include "support/PseudoTerminal.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -215,6 +217,48 @@ TEST(CliMonitor, StopsAfterTheSeconds)
     const CliRun r = finish(p);
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QString());
+}
+
+// What a support engineer sees with --verbose: the port opened and closed, what the stick said, and
+// bytes dropped with the reason; nothing of it without.
+TEST(CliMonitor, VerboseTellsThePortTheStickAndWhatWasDropped)
+{
+    for (const bool verbose : {true, false}) {
+        tessel::test::PseudoTerminal pty;
+        ASSERT_TRUE(pty.ok());
+        QStringList args{QStringLiteral("monitor"), QStringLiteral("--port"),    pty.slave(), QStringLiteral("--count"),
+                         QStringLiteral("1"),       QStringLiteral("--catalog"), catalog};
+        if (verbose)
+            args.prepend(QStringLiteral("--verbose"));
+        QProcess p;
+        p.start(QStringLiteral(TESSEL_CLI), args);
+        ASSERT_EQ(pty.read(16).size(), 16);
+        QByteArray version = QByteArray::fromHex("00 020b0100 02060300 0180abcd 45078201");
+        version.append(QByteArray("GATEWAYCTRL\0\0\0\0\0", 16));
+        // The base ID is refused; noise and a frame whose header checksum is wrong come before the telegram.
+        QByteArray badHeader = frame(0x04, "02");
+        badHeader[5] = static_cast<char>(badHeader[5] ^ 0x01);
+        ASSERT_TRUE(pty.write(tessel::esp3Encode(0x02, version).value() + frame(0x02, "02") +
+                              QByteArray::fromHex("0102") + badHeader +
+                              frame(0x01, "f630fefbf71c30", "01ffffffff4a00")));
+        const CliRun r = finish(p);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QStringList log =
+            r.err.split(u'\n', Qt::SkipEmptyParts).filter(QRegularExpression(QStringLiteral("^tessel\\.")));
+        if (!verbose) {
+            EXPECT_TRUE(log.isEmpty()) << r.err.toStdString();
+            continue;
+        }
+        EXPECT_EQ(log, (QStringList{
+                           QStringLiteral("tessel.serial: port %1 opened").arg(pty.slave()),
+                           QStringLiteral("tessel.radio: stick GATEWAYCTRL 2.11.1.0 (API 2.6.3.0, chip 0x0180ABCD)"),
+                           QStringLiteral("tessel.radio: command 0x08 answered with not supported"),
+                           QStringLiteral("tessel.radio: 10 bytes dropped (wrong checksums: 1 header, 0 data; the "
+                                          "rest outside any frame)"),
+                           QStringLiteral("tessel.serial: port %1 closed").arg(pty.slave()),
+                       }))
+            << r.err.toStdString();
+    }
 }
 
 #endif

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace tessel {
 namespace {
 
@@ -84,19 +87,26 @@ protected:
     // Runs from the work folder, so a relative CONFIG_DIR is relative to it.
     CliResult run(const QStringList& args, const QString& wrapper = {})
     {
+        return runWhole(QStringList{QStringLiteral("update")} + args, wrapper);
+    }
+
+    // The same with the whole command line given, and variables added to the environment.
+    CliResult runWhole(const QStringList& all, const QString& wrapper = {},
+                       const std::vector<std::pair<QString, QString>>& variables = {})
+    {
         QProcess p;
         p.setWorkingDirectory(m_work.path());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
 #ifdef _WIN32
         // The copy has no libraries beside it; the system looks for them along PATH, so the built
         // program's folder (where they lie) goes first.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("PATH"),
                            QDir::toNativeSeparators(QFileInfo(QStringLiteral(TESSEL_CLI)).absolutePath()) +
                                QLatin1Char(';') + environment.value(QStringLiteral("PATH")));
-        p.setProcessEnvironment(environment);
 #endif
-        QStringList all{QStringLiteral("update")};
-        all += args;
+        for (const auto& [name, value] : variables)
+            environment.insert(name, value);
+        p.setProcessEnvironment(environment);
         if (wrapper.isEmpty()) {
             p.start(cli(), all);
         } else {
@@ -269,6 +279,84 @@ TEST_F(CliUpdate, ASilentDeviceIsNotFound)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, QByteArray("error: Device Not Found!\n"));
     EXPECT_FALSE(QFile::exists(inProgram("ran.txt")));
+}
+
+// The steps of an update go to stderr when asked for, by --verbose before or after the command or by
+// a logging rule, and never otherwise; the error line stays the last line.
+TEST_F(CliUpdate, VerboseTellsTheStepsOnStandardError)
+{
+    installUpdater("write ran.txt");
+    ASSERT_TRUE(QFile::remove(firmware()));
+    const QStringList args{QStringLiteral("--address"), QStringLiteral("127.0.0.1"), QStringLiteral("--option"),
+                           QStringLiteral("0"), configFolder()};
+    const QString update = QStringLiteral("update");
+    const QString verbose = QStringLiteral("--verbose");
+
+    const CliResult quiet = run(args);
+    EXPECT_EQ(quiet.exitCode, 1);
+    ASSERT_TRUE(quiet.err.startsWith("error: ")) << quiet.err.toStdString();
+    EXPECT_EQ(quiet.err.count('\n'), 1) << quiet.err.toStdString();
+
+    const QByteArray steps = "tessel.update: update of 127.0.0.1, option 0, read back on\n"
+                             "tessel.update: firmware file " +
+                             firmware().toUtf8() + " missing: nothing started\n";
+    const struct
+    {
+        const char* how;
+        QStringList commandLine;
+        std::vector<std::pair<QString, QString>> variables;
+    } asked[] = {
+        {"--verbose first", QStringList{verbose, update} + args, {}},
+        {"--verbose among the command's options", QStringList{update, verbose} + args, {}},
+        {"a logging rule",
+         QStringList{update} + args,
+         {{QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tessel.update=true")}}},
+    };
+    for (const auto& a : asked) {
+        const CliResult r = runWhole(a.commandLine, {}, a.variables);
+        EXPECT_EQ(r.exitCode, 1) << a.how;
+        EXPECT_EQ(r.err, steps + quiet.err) << a.how;
+        EXPECT_TRUE(r.out.isEmpty()) << a.how;
+    }
+    EXPECT_FALSE(QFile::exists(inProgram("ran.txt")));
+}
+
+// An XML file the compile refuses is named in the log with the parser's reason.
+TEST_F(CliUpdate, VerboseNamesARefusedXmlFile)
+{
+    const QString parGen = QDir(configFolder()).filePath(QStringLiteral("ParGen.xml"));
+    writeFile(parGen, "<ParGen><unclosed></ParGen>");
+    const CliResult r =
+        runWhole({QStringLiteral("--verbose"), QStringLiteral("update"), QStringLiteral("--address"),
+                  QStringLiteral("127.0.0.1"), QStringLiteral("--option"), QStringLiteral("0"), configFolder()});
+    EXPECT_EQ(r.exitCode, 1);
+    const QList<QByteArray> lines = r.err.split('\n');
+    ASSERT_GE(lines.size(), 2) << r.err.toStdString();
+    EXPECT_TRUE(lines.front().startsWith("tessel.xml: " + QDir::toNativeSeparators(parGen).toUtf8() + " refused: "))
+        << r.err.toStdString();
+    EXPECT_TRUE(lines.front().contains("(line 1)")) << r.err.toStdString();
+}
+
+TEST_F(CliUpdate, VerboseTellsEveryStepOfAnUpdateThatRuns)
+{
+    if (!loopbackAnswers())
+        GTEST_SKIP() << "this system permits no ICMP socket here";
+    installUpdater("exit 0");
+    const CliResult r = runWhole({QStringLiteral("--verbose"), QStringLiteral("update"), QStringLiteral("--address"),
+                                  QStringLiteral("127.0.0.1"), QStringLiteral("--option"), QStringLiteral("2"),
+                                  QStringLiteral("--no-read-back"), configFolder()});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QByteArray expected = "tessel.update: update of 127.0.0.1, option 2, read back off\n"
+                                "tessel.update: asking whether 127.0.0.1 answers\n"
+                                "tessel.update: 127.0.0.1 answered\n"
+                                "tessel.update: job file " +
+                                jobFilePath(program()).toUtf8() +
+                                " written\n"
+                                "tessel.update: starting the updater " +
+                                updaterPath(program()).toUtf8() +
+                                "\n"
+                                "tessel.update: the updater ended with status 0\n";
+    EXPECT_EQ(r.err, expected);
 }
 
 } // namespace

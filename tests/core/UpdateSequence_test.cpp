@@ -1,8 +1,10 @@
 #include "QtPrinters.h"
 
 #include "lang/TextId.h"
+#include "lang/ULanguage.h"
 #include "support/StandIn.h"
 #include "support/UpdateFakes.h"
+#include "update/UpdateFaultText.h"
 #include "update/UpdateSequence.h"
 
 #include <QDir>
@@ -175,6 +177,103 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"job file cannot be written", 2, false, Reply::Answer, true, true, F::JobNotWritten, -1, 2, true},
         SequenceCase{"updater does not start", 2, false, Reply::Answer, false, false, F::UpdaterNotStarted, -1, 2,
                      true}));
+
+// What the window and tessel-cli tell the user, from the failures the sequence really returns. %F
+// stands for the firmware file, %U for the updater.
+struct FaultTextCase
+{
+    const char* what;
+    Reply reply;
+    bool firmware;
+    bool updaterStarts;
+    bool warning;
+    const char* box;
+    const char* line;
+};
+
+TEST(UpdateFaultText, TheWindowAndTheCommandTellEachFaultAlike)
+{
+    const FaultTextCase cases[] = {
+        {"missing firmware", Reply::Answer, false, true, false,
+         "Error!!! The firmware file %F does not exist. Nothing was started.",
+         "Error!!! The firmware file %F does not exist. Nothing was started."},
+        {"silent device", Reply::Silence, true, true, true, "Device Not Found!", "Device Not Found!"},
+        {"no outcome", Reply::NoOutcome, true, true, false, "Error!!! Check the Ip Address",
+         "Error!!! Check the Ip Address"},
+        // The box keeps to the text that tells what to mend; the line adds why the address was not taken.
+        {"not an address", Reply::CannotResolve, true, true, false, "Error!!! Check the Ip Address",
+         "Error!!! Check the Ip Address: not an address"},
+        {"refused by the system", Reply::Refused, true, true, false,
+         "Error!!! Check the Ip Address\nraw sockets are not permitted",
+         "Error!!! Check the Ip Address: raw sockets are not permitted"},
+        {"updater does not start", Reply::Answer, true, false, false,
+         "The updater %U could not be started: No such file or directory",
+         "The updater %U could not be started: No such file or directory"},
+    };
+    const LanguageTable english;
+    for (const FaultTextCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folder folder;
+        folder.job.option = FirmwareAndConfiguration;
+        if (c.firmware)
+            folder.putFirmware();
+        FakeClock clock;
+        FakeEcho echo(&clock, c.reply);
+        const ProgramStarter start = [&](const QString&, const QString&, bool) {
+            ProgramRun run;
+            if (c.updaterStarts)
+                run.outcome = ProgramRun::Outcome::Ended;
+            else
+                run.error = QStringLiteral("No such file or directory");
+            return run;
+        };
+        const Result<UpdateRun> run = runUpdateSequence(folder.job, folder.program(), echo, clock, start);
+        ASSERT_FALSE(run.ok());
+        const auto expected = [&](const char* text) {
+            return QString::fromUtf8(text)
+                .replace(QStringLiteral("%F"), firmwarePath(folder.job.masterFolder))
+                .replace(QStringLiteral("%U"), updaterPath(folder.program()));
+        };
+        const UpdateFaultText text = updateFaultText(run.error(), english);
+        EXPECT_EQ(text.warning, c.warning);
+        EXPECT_EQ(text.box, expected(c.box));
+        EXPECT_EQ(text.line, expected(c.line));
+    }
+}
+
+// A job file that cannot be written is told in the writer's own words, which name the file.
+TEST(UpdateFaultText, AJobFileNotWrittenIsToldInTheWritersWords)
+{
+    Folder folder;
+    folder.job.option = ConfigurationOnly;
+    ASSERT_TRUE(QDir().mkpath(jobFilePath(folder.program())));
+    FakeClock clock;
+    FakeEcho echo(&clock, Reply::Answer);
+    const ProgramStarter start = [](const QString&, const QString&, bool) { return ProgramRun{}; };
+    const Result<UpdateRun> run = runUpdateSequence(folder.job, folder.program(), echo, clock, start);
+    ASSERT_FALSE(run.ok());
+    const UpdateFaultText text = updateFaultText(run.error(), LanguageTable());
+    EXPECT_FALSE(text.warning);
+    EXPECT_EQ(text.box, run.error().message);
+    EXPECT_EQ(text.line, run.error().message);
+    EXPECT_TRUE(text.box.contains(QStringLiteral("Ethernet_Update.xml"))) << text.box.toStdString();
+}
+
+// The texts follow the language the user chose, the updater's included.
+TEST(UpdateFaultText, ComesFromTheLanguageTable)
+{
+    LanguageTable table;
+    table.applyLines(QStringLiteral("STR936 = Gerät nicht gefunden!\nSTR1440 = Start von %1 misslungen: %2\n"));
+    Failure silent;
+    silent.kind = static_cast<int>(UpdateFault::DeviceNotFound);
+    silent.textIndex = TextId::DeviceNotFound;
+    EXPECT_EQ(updateFaultText(silent, table).box, QStringLiteral("Gerät nicht gefunden!"));
+    Failure updater = failure(QStringLiteral("Permission denied"));
+    updater.kind = static_cast<int>(UpdateFault::UpdaterNotStarted);
+    updater.file = QStringLiteral("Ethernet_Update.exe");
+    EXPECT_EQ(updateFaultText(updater, table).line,
+              QStringLiteral("Start von Ethernet_Update.exe misslungen: Permission denied"));
+}
 
 // The real program start: the updater finds the job file beside it and is run from its own folder.
 TEST(UpdateSequence, TheUpdaterFindsTheJobBesideIt)

@@ -11,6 +11,11 @@ namespace tessel {
 AppValues::AppValues() = default;
 AppValues::~AppValues() = default;
 
+void Load_Lang(LanguageTable& table, AppValues& values)
+{
+    values.language = Load_Lang(table, values.languageFolder, values.language);
+}
+
 void AppValues::initFolders(const QString& folder)
 {
     programFolder = QDir::toNativeSeparators(QDir::cleanPath(folder));

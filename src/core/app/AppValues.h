@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lang/ULanguage.h"
+#include "lang/UVersion.h"
 
 #include <QString>
 
@@ -18,7 +19,7 @@ struct AppValues
     AppValues(const AppValues&) = delete;
     AppValues& operator=(const AppValues&) = delete;
 
-    static constexpr const char* SwCode = "VUV4710";
+    static constexpr const char* SwCode = SoftwareCode;
     static constexpr const char* SwDescription = "EnOcean / Modbus TCP Slave - Converter";
     static constexpr const char* MainTitle = "Korvan - Configurator VUV4710 - EnOcean / Modbus TCP Slave ";
     static constexpr const char* DefaultIpAddress = "192.168.2.205";
@@ -74,5 +75,9 @@ struct AppValues
     // Whether the version-check timer may run.
     bool versionCheckEnabled() const { return enableInternet && enableUpdate; }
 };
+
+// Builds the table for the language of values, from its language folder; when that language has no
+// file, the table falls back to English and so does values.language.
+void Load_Lang(LanguageTable& table, AppValues& values);
 
 } // namespace tessel

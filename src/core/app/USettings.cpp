@@ -2,6 +2,7 @@
 
 #include "app/AppValues.h"
 #include "common/AtomicFile.h"
+#include "common/Log.h"
 #include "common/Xml.h"
 
 #include <QFileInfo>
@@ -45,8 +46,11 @@ void Read_Setting(AppValues& values)
     if (!QFileInfo(path).isFile())
         return;
     pugi::xml_document doc;
-    if (!xml::loadFile(doc, path).ok())
+    if (const Result<void> loaded = xml::loadFile(doc, path); !loaded.ok()) {
+        // The user is not told (the defaults simply apply), so this is the one trace of it.
+        qCInfo(lcXml, "%s refused, defaults used: %s", qUtf8Printable(path), qUtf8Printable(loaded.error().message));
         return;
+    }
     // The root is the first top-level node, whatever its name or kind.
     const pugi::xml_node root = doc.first_child();
     values.nameConf = settingText(root, "lastproj", "projectname").value_or(QString());

@@ -448,21 +448,6 @@ bool TCase::Read_Case_XML(const pugi::xml_node& Case_, std::int32_t Rorg, std::i
     return ProfileReader().readCase(*this, Case_, Rorg);
 }
 
-bool TType::Read_Type_XML(const pugi::xml_node& Type_, std::int32_t Rorg, std::int32_t /*Func*/)
-{
-    return ProfileReader().readType(*this, Type_, Rorg);
-}
-
-bool TFunc::Read_Func_XML(const pugi::xml_node& Func, std::int32_t Rorg)
-{
-    return ProfileReader().readFunc(*this, Func, Rorg);
-}
-
-bool TRorg::Read_Rorg_XML(const pugi::xml_node& Rorg)
-{
-    return ProfileReader().readRorg(*this, Rorg);
-}
-
 bool TCatalog_EnOcean::Read_Cat_EnOcean_XML(const QString& FileName)
 {
     const Result<bool> read = readCatalog(FileName);

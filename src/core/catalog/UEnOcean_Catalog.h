@@ -76,8 +76,6 @@ public:
     std::vector<std::unique_ptr<TCase>> List_Case;
     QStringList Case_SL;
     std::optional<TypeRef> Ref; // read beside the cases; never a reason to leave the TYPE out
-
-    bool Read_Type_XML(const pugi::xml_node& Type_, std::int32_t Rorg, std::int32_t Func);
 };
 
 class TFunc
@@ -87,8 +85,6 @@ public:
     QString Title;
     std::vector<std::unique_ptr<TType>> List_Type;
     QStringList Type_SL;
-
-    bool Read_Func_XML(const pugi::xml_node& Func, std::int32_t Rorg);
 };
 
 class TRorg
@@ -98,8 +94,6 @@ public:
     QString Title;
     std::vector<std::unique_ptr<TFunc>> List_Func;
     QStringList Func_SL;
-
-    bool Read_Rorg_XML(const pugi::xml_node& Rorg);
 };
 
 class TCatalog_EnOcean

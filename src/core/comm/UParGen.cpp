@@ -2,6 +2,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/IntConv.h"
+#include "common/Log.h"
 #include "common/Xml.h"
 #include "lang/TextId.h"
 
@@ -63,6 +64,7 @@ ParGenLoad Load_ParGen(const QString& path)
     pugi::xml_document doc;
     const Result<void> loaded = xml::loadFile(doc, path);
     if (!loaded.ok()) {
+        qCInfo(lcXml, "%s refused: %s", qUtf8Printable(path), qUtf8Printable(loaded.error().message));
         result.error = loaded.error();
         return result;
     }

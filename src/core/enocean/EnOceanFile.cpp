@@ -1,5 +1,6 @@
 #include "enocean/EnOceanFile.h"
 
+#include "common/Log.h"
 #include "common/Xml.h"
 
 #include <QFileInfo>
@@ -207,6 +208,7 @@ EnOceanLoadReport readEnOceanDocument(const QByteArray& data, TDeviceList& devic
     pugi::xml_document doc;
     const Result<void> loaded = xml::loadBuffer(doc, data);
     if (!loaded.ok()) {
+        qCInfo(lcXml, "%s refused: %s", qUtf8Printable(path), qUtf8Printable(loaded.error().message));
         report.fault = Fault::NotWellFormed;
         report.line = loaded.error().line;
         // The parser's words without the line it appends, which the report carries on its own.

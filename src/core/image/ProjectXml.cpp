@@ -1,5 +1,6 @@
 #include "image/ProjectXml.h"
 
+#include "common/Log.h"
 #include "common/Xml.h"
 #include "image/CompileError.h"
 
@@ -23,9 +24,11 @@ bool ProjectXml::load(const QString& filePath)
     if (file.error() != QFileDevice::NoError)
         throw CompileError(QStringLiteral("The file \"%1\" cannot be read: %2.").arg(path, file.errorString()));
     const Result<void> loaded = xml::loadBuffer(doc, data);
-    if (!loaded.ok())
+    if (!loaded.ok()) {
+        qCInfo(lcXml, "%s refused: %s", qUtf8Printable(path), qUtf8Printable(loaded.error().message));
         throw CompileError(
             QStringLiteral("The file \"%1\" is not well-formed XML: %2.").arg(path, loaded.error().message));
+    }
     return true;
 }
 

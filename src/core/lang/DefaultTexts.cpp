@@ -365,6 +365,7 @@ constexpr BuiltInText Texts[] = {
     {1388, u"Add these devices with the TYPE that carries the messages? With No they keep the TYPE they taught in, "
            u"without data fields to choose."},
     {1389, u"Added with a TYPE that has no messages in the catalog, choose another with Add EnOcean Variable: %1"},
+    {1440, u"The updater %1 could not be started: %2"},
 };
 
 // A duplicated or misplaced index would silently overwrite or drop a text; catch it at compile time.

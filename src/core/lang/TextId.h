@@ -129,7 +129,8 @@ inline constexpr int UpdateCancelHint = 934;
 inline constexpr int ExecuteUpdateHint = 935;
 inline constexpr int DeviceNotFound = 936;
 inline constexpr int CheckIpAddress = 937;
-inline constexpr int FirmwareMissing = 990; // %1 the firmware file
+inline constexpr int FirmwareMissing = 990;    // %1 the firmware file
+inline constexpr int UpdaterNotStarted = 1440; // %1 the updater, %2 the system's reason
 
 // EnOcean device dialog.
 inline constexpr int AddDeviceCaption = 1000;

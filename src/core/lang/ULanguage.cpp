@@ -1,6 +1,5 @@
 #include "lang/ULanguage.h"
 
-#include "app/AppValues.h"
 #include "common/IntConv.h"
 #include "common/Text.h"
 #include "lang/DefaultTexts.h"
@@ -143,18 +142,18 @@ QString decodeLanguageFile(const QByteArray& data)
     return decodeWindows1252(data);
 }
 
-void Load_Lang(LanguageTable& table, AppValues& values)
+QString Load_Lang(LanguageTable& table, const QString& languageFolder, const QString& language)
 {
     table.Fill_Default_Lang();
-    const QString file = QDir(values.languageFolder).filePath(values.language + QStringLiteral(".lng"));
+    const QString file = QDir(languageFolder).filePath(language + QStringLiteral(".lng"));
     if (QFileInfo(file).isFile()) {
         table.Read_Lang_File(file);
-        return;
+        return language;
     }
-    values.language = QStringLiteral("English");
-    const QString english = QDir(values.languageFolder).filePath(QStringLiteral("English.lng"));
+    const QString english = QDir(languageFolder).filePath(QStringLiteral("English.lng"));
     if (QFileInfo(english).isFile())
         table.Read_Lang_File(english);
+    return QStringLiteral("English");
 }
 
 } // namespace tessel

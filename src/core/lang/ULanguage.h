@@ -5,8 +5,6 @@
 
 namespace tessel {
 
-struct AppValues;
-
 // The 2100-entry table that every caption, hint and message is looked up in.
 class LanguageTable
 {
@@ -39,8 +37,9 @@ private:
 // the bytes are UTF-8 when they are valid UTF-8, else Windows-1252.
 QString decodeLanguageFile(const QByteArray& data);
 
-// Builds the table for the language named in values: built-in texts, then the language's file,
-// falling back to English (and changing the language name) when that file is missing.
-void Load_Lang(LanguageTable& table, AppValues& values);
+// Builds the table for language: built-in texts, then the file <language>.lng of languageFolder,
+// falling back to English (English.lng when there is one) when that file is missing. Gives the
+// language whose texts the table now holds.
+QString Load_Lang(LanguageTable& table, const QString& languageFolder, const QString& language);
 
 } // namespace tessel

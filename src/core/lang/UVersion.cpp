@@ -1,6 +1,5 @@
 #include "lang/UVersion.h"
 
-#include "app/AppValues.h"
 #include "common/IntConv.h"
 #include "common/Text.h"
 
@@ -37,7 +36,7 @@ QUrl versionRequestUrl(const QUrl& base)
         path.chop(1);
     url.setPath(path + QString::fromLatin1(VersionServicePath));
     QUrlQuery query;
-    query.addQueryItem(QString::fromLatin1(VersionServiceKey), QString::fromLatin1(AppValues::SwCode));
+    query.addQueryItem(QString::fromLatin1(VersionServiceKey), QString::fromLatin1(SoftwareCode));
     url.setQuery(query);
     url.setFragment(QString());
     return url;

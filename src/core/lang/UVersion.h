@@ -8,6 +8,8 @@ namespace tessel {
 // The program's own version; the information window shows it and the version check compares
 // the service's answer against it.
 inline constexpr const char* ProgramVersion = "1.000";
+// The software code that names this program to the user and to the maker's version service.
+inline constexpr const char* SoftwareCode = "VUV4710";
 // Document code of this program's manual, shown by the information window.
 inline constexpr const char* DocumentCode = "ZUV4710";
 

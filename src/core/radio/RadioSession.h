@@ -46,6 +46,7 @@ private:
     void onResponse(const Esp3Frame& frame);
 
     RadioPort& m_port;
+    QString m_portName; // the port last opened, for the log
     Esp3Reader m_reader;
     std::deque<Esp3Command> m_asked; // responses carry no command code, they come in order
     std::optional<StickVersion> m_version;

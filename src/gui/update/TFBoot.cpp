@@ -9,6 +9,7 @@
 #include "lang/TextId.h"
 #include "update/IcmpEchoClient.h"
 #include "update/UBoot.h"
+#include "update/UpdateFaultText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -248,29 +249,11 @@ BootJob TFBoot::typedJob() const
 
 void TFBoot::showFailure(const Failure& failure)
 {
-    const LanguageTable& lang = m_values.lang;
-    switch (failure.kindAs<UpdateFault>()) {
-    case UpdateFault::FirmwareMissing:
-        showError(this, lang[failure.textIndex].arg(failure.file));
-        return;
-    case UpdateFault::DeviceNotFound:
-        showWarning(this, lang[failure.textIndex]);
-        return;
-    case UpdateFault::AddressUnusable:
-        showError(this, lang[failure.textIndex]);
-        return;
-    case UpdateFault::EchoRefused:
-        // The address may be fine and the system refused the echo request: say why.
-        showError(this, lang[failure.textIndex] + QStringLiteral("\n") + failure.message);
-        return;
-    case UpdateFault::UpdaterNotStarted:
-        showError(this, QStringLiteral("The updater %1 could not be started: %2").arg(failure.file, failure.message));
-        return;
-    case UpdateFault::JobNotWritten:
-    case UpdateFault::None:
-        break;
-    }
-    showError(this, failure.message);
+    const UpdateFaultText text = updateFaultText(failure, m_values.lang);
+    if (text.warning)
+        showWarning(this, text.box);
+    else
+        showError(this, text.box);
 }
 
 void TFBoot::Btn_UpdateClick()
