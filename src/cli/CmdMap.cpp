@@ -1,20 +1,16 @@
 #include "CliCommand.h"
 #include "ConfigFolder.h"
 
-#include "catalog/UEnOcean_Catalog.h"
 #include "comm/UParGen.h"
 #include "common/AtomicFile.h"
-#include "enocean/EnOceanFile.h"
 #include "lang/ULanguage.h"
 #include "map/MapText.h"
 #include "map/VariableMap.h"
 #include "print/MapPdf.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace tessel::cli {
