@@ -58,7 +58,12 @@ TFDivezaRavaDudo::TFDivezaRavaDudo(const QString& programFolder, QWidget* parent
     FormCreate(programFolder);
 }
 
-TFDivezaRavaDudo::~TFDivezaRavaDudo() = default;
+TFDivezaRavaDudo::~TFDivezaRavaDudo()
+{
+    // The windows borrow m_values, which goes with this window's members before QWidget deletes
+    // the children: the windows go first.
+    qDeleteAll(findChildren<QDialog*>(Qt::FindDirectChildrenOnly));
+}
 
 void TFDivezaRavaDudo::FormCreate(const QString& programFolder)
 {
