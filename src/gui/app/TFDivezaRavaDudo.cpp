@@ -15,6 +15,7 @@
 #include "gui/lang/VersionClient.h"
 #include "gui/update/BlockingRun.h"
 #include "gui/update/TFBoot.h"
+#include "gui/widgets/DialogBase.h"
 #include "gui/widgets/Look.h"
 #include "gui/widgets/Prompt.h"
 #include "image/USaveBincc.h"
@@ -289,10 +290,7 @@ void TFDivezaRavaDudo::showActiveConfiguration()
 void TFDivezaRavaDudo::Change_Language()
 {
     Set_Lang();
-    for (QWidget* w : std::initializer_list<QWidget*>{FNew_Project, FOpenConf, FSoftOptions, FBoot, FParGen}) {
-        if (auto* lw = dynamic_cast<LangWindow*>(w))
-            lw->Set_Lang();
-    }
+    DialogBase::applyLanguageChange(m_values.lang);
 }
 
 void TFDivezaRavaDudo::Btn_Click(QPushButton* sender)
