@@ -88,7 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Learn devices and Monitor
         TextCase{1349, u" "}, TextCase{1350, u"Learn devices"}, TextCase{1367, u"choose"},
         TextCase{1371, u"Error!! The port %1 failed: %2. Listening has stopped."},
-        TextCase{1384, u"Choose or type a serial port."}, TextCase{1385, u" "}, TextCase{2099, u" "}));
+        TextCase{1384, u"Choose or type a serial port."}, TextCase{1385, u" "},
+        // error boxes of the windows' own file writes
+        TextCase{1400, u"The settings file %1 could not be written: %2"},
+        TextCase{1401, u"The file %1 could not be written: %2"}, TextCase{1402, u" "}, TextCase{2099, u" "}));
 
 TEST(BuiltInTexts, HasExactlyTheTableSize)
 {
@@ -98,7 +101,8 @@ TEST(BuiltInTexts, HasExactlyTheTableSize)
 TEST(BuiltInTexts, BlocksOfAbsentWindowsAreBlankThroughout)
 {
     const QStringList texts = builtInTexts();
-    for (const auto& [first, last] : {std::pair{800, 899}, std::pair{1347, 1349}, std::pair{1385, 2099}})
+    for (const auto& [first, last] :
+         {std::pair{800, 899}, std::pair{1347, 1349}, std::pair{1385, 1399}, std::pair{1402, 2099}})
         for (int i = first; i <= last; ++i)
             EXPECT_EQ(texts.at(i), Blank) << "entry " << i;
 }

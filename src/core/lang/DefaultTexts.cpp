@@ -359,6 +359,9 @@ constexpr BuiltInText Texts[] = {
     {1382, u"Capture saved to %1."},
     {1383, u"Stopped."},
     {1384, u"Choose or type a serial port."},
+    // Error boxes of the windows' own file writes.
+    {1400, u"The settings file %1 could not be written: %2"},
+    {1401, u"The file %1 could not be written: %2"},
 };
 
 // A duplicated or misplaced index would silently overwrite or drop a text; catch it at compile time.

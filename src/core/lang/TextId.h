@@ -255,4 +255,8 @@ inline constexpr int CaptureSaved = 1382;      // %1 the file
 inline constexpr int RadioStopped = 1383;
 inline constexpr int ChoosePort = 1384;
 
+// Error boxes of the windows' own file writes.
+inline constexpr int SettingsWriteFailed = 1400; // %1 the settings file, %2 the reason
+inline constexpr int FileWriteFailed = 1401;     // %1 the file, %2 the reason
+
 } // namespace tessel::TextId

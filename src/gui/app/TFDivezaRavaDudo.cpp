@@ -404,8 +404,8 @@ bool TFDivezaRavaDudo::Save_Setting()
     const Result<void> saved = tessel::Save_Setting(m_values);
     if (saved.ok())
         return true;
-    showError(this, QStringLiteral("The settings file %1 could not be written: %2")
-                        .arg(QDir::toNativeSeparators(m_values.settingsPath()), saved.error().message));
+    showError(this, m_values.lang[TextId::SettingsWriteFailed].arg(QDir::toNativeSeparators(m_values.settingsPath()),
+                                                                   saved.error().message));
     return false;
 }
 

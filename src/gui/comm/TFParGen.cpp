@@ -274,8 +274,8 @@ void TFParGen::Btn_OKClick()
     const Result<void> saved = Save_ParGen(m_values.parGenPath, controlValues());
     if (!saved.ok()) {
         // The window stays open with the user's texts; the previous file is untouched.
-        showError(this, QStringLiteral("The file %1 could not be written: %2")
-                            .arg(QDir::toNativeSeparators(m_values.parGenPath), saved.error().message));
+        showError(this, m_values.lang[TextId::FileWriteFailed].arg(QDir::toNativeSeparators(m_values.parGenPath),
+                                                                   saved.error().message));
         return;
     }
     accept();
