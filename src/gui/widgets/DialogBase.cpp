@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <vector>
 
 namespace tessel::gui {
@@ -48,11 +47,11 @@ DialogBase::~DialogBase()
 
 void DialogBase::applyLanguageChange(const LanguageTable& lang)
 {
-    // A copy: nothing in Set_Lang makes or destroys a window, but the list must not move under the loop.
-    const std::vector<DialogBase*> windows = followers();
-    for (DialogBase* window : windows) {
-        if (window->m_lang == &lang)
-            window->Set_Lang();
+    // By index: a window that a Set_Lang makes is appended, and taken in turn.
+    std::vector<DialogBase*>& windows = followers();
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        if (windows[i]->m_lang == &lang)
+            windows[i]->Set_Lang();
     }
 }
 
