@@ -306,6 +306,22 @@ private Q_SLOTS:
         QVERIFY(prompts.entries().front().text.contains(QStringLiteral("Tessel.xml")));
         QVERIFY(!w.isVisible());
     }
+
+    void settingsFileFailureIsToldInTheTablesLanguage()
+    {
+        QTemporaryDir dir;
+        TFDivezaRavaDudo w(dir.path());
+        w.values().lang.applyLines(QStringLiteral("STR1400 = Einstellungen nicht geschrieben: %1 (%2)\n"));
+        QDir(dir.path()).mkdir(QStringLiteral("Tessel.xml"));
+        RecordingPrompter prompts;
+        QVERIFY(!w.Save_Setting());
+        QCOMPARE(prompts.entries().size(), size_t(1));
+        const QString text = prompts.entries().front().text;
+        const QString settings = QDir::toNativeSeparators(dir.filePath(QStringLiteral("Tessel.xml")));
+        QVERIFY2(text.startsWith(QStringLiteral("Einstellungen nicht geschrieben: %1 (").arg(settings)) &&
+                     text.endsWith(u')') && !text.endsWith(QStringLiteral("()")),
+                 qPrintable(text));
+    }
 };
 
 QTEST_MAIN(MainWindowTest)

@@ -380,6 +380,23 @@ private Q_SLOTS:
         }
     }
 
+    void writeFailureIsToldInTheTablesLanguage()
+    {
+        RecordingPrompter prompts;
+        Fixture f;
+        f.values.lang.applyLines(QStringLiteral("STR1401 = Nicht geschrieben: %1 (%2)\n"));
+        const QString blocker = f.dir.filePath(QStringLiteral("Plant"));
+        writeFile(blocker, "not a folder");
+        f.values.parGenPath = blocker + QStringLiteral("/ParGen.xml");
+        QVERIFY(f.open());
+        QTest::mouseClick(f.window.Btn_OK, Qt::LeftButton);
+        QCOMPARE(prompts.entries().size(), size_t(1));
+        const QString text = prompts.entries().front().text;
+        QVERIFY2(text.startsWith(QStringLiteral("Nicht geschrieben: %1 (").arg(QDir::toNativeSeparators(f.path()))) &&
+                     text.endsWith(u')') && !text.endsWith(QStringLiteral("()")),
+                 qPrintable(text));
+    }
+
     // The disk refuses the new content half way: the previous file must survive whole and the
     // failure must be reported.
     void writeCutShortKeepsTheOldFile()

@@ -365,6 +365,9 @@ constexpr BuiltInText Texts[] = {
     {1388, u"Add these devices with the TYPE that carries the messages? With No they keep the TYPE they taught in, "
            u"without data fields to choose."},
     {1389, u"Added with a TYPE that has no messages in the catalog, choose another with Add EnOcean Variable: %1"},
+    // Error boxes of the windows' own file writes.
+    {1400, u"The settings file %1 could not be written: %2"},
+    {1401, u"The file %1 could not be written: %2"},
     {1440, u"The updater %1 could not be started: %2"},
 };
 

@@ -261,4 +261,8 @@ inline constexpr int UseType = 1387;           // %1 the profile
 inline constexpr int TakeCarryingTypeQuestion = 1388;
 inline constexpr int AddedWithoutMessages = 1389; // %1 IDs
 
+// Error boxes of the windows' own file writes.
+inline constexpr int SettingsWriteFailed = 1400; // %1 the settings file, %2 the reason
+inline constexpr int FileWriteFailed = 1401;     // %1 the file, %2 the reason
+
 } // namespace tessel::TextId

@@ -15,6 +15,7 @@
 #include "gui/lang/VersionClient.h"
 #include "gui/update/BlockingRun.h"
 #include "gui/update/TFBoot.h"
+#include "gui/widgets/DialogBase.h"
 #include "gui/widgets/Look.h"
 #include "gui/widgets/Prompt.h"
 #include "image/USaveBincc.h"
@@ -58,7 +59,12 @@ TFDivezaRavaDudo::TFDivezaRavaDudo(const QString& programFolder, QWidget* parent
     FormCreate(programFolder);
 }
 
-TFDivezaRavaDudo::~TFDivezaRavaDudo() = default;
+TFDivezaRavaDudo::~TFDivezaRavaDudo()
+{
+    // The windows borrow m_values, which goes with this window's members before QWidget deletes
+    // the children: the windows go first.
+    qDeleteAll(findChildren<QDialog*>(Qt::FindDirectChildrenOnly));
+}
 
 void TFDivezaRavaDudo::FormCreate(const QString& programFolder)
 {
@@ -284,10 +290,7 @@ void TFDivezaRavaDudo::showActiveConfiguration()
 void TFDivezaRavaDudo::Change_Language()
 {
     Set_Lang();
-    for (QWidget* w : std::initializer_list<QWidget*>{FNew_Project, FOpenConf, FSoftOptions, FBoot, FParGen}) {
-        if (auto* lw = dynamic_cast<LangWindow*>(w))
-            lw->Set_Lang();
-    }
+    DialogBase::applyLanguageChange(m_values.lang);
 }
 
 void TFDivezaRavaDudo::Btn_Click(QPushButton* sender)
@@ -401,8 +404,8 @@ bool TFDivezaRavaDudo::Save_Setting()
     const Result<void> saved = tessel::Save_Setting(m_values);
     if (saved.ok())
         return true;
-    showError(this, QStringLiteral("The settings file %1 could not be written: %2")
-                        .arg(QDir::toNativeSeparators(m_values.settingsPath()), saved.error().message));
+    showError(this, m_values.lang[TextId::SettingsWriteFailed].arg(QDir::toNativeSeparators(m_values.settingsPath()),
+                                                                   saved.error().message));
     return false;
 }
 

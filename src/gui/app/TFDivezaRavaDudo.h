@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/AppValues.h"
-#include "gui/widgets/LangWindow.h"
 
 #include <QWidget>
 
@@ -27,7 +26,7 @@ class TFAbout;
 class TFSoftOptions;
 
 // The main window: the product, the active configuration and the four steps.
-class TFDivezaRavaDudo : public QWidget, public LangWindow
+class TFDivezaRavaDudo : public QWidget
 {
     Q_OBJECT
 public:
@@ -40,7 +39,9 @@ public:
     // Creates the other windows once, in their fixed order, hidden.
     void createWindows();
 
-    void Set_Lang() override;
+    void Set_Lang();
+    // After the table has taken another language: this window and every window that follows a
+    // change at once take the new texts.
     void Change_Language();
     void Btn_Click(QPushButton* sender);
     void Timer_UpdateTimer();

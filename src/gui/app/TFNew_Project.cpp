@@ -12,15 +12,19 @@
 
 namespace tessel::gui {
 
-TFNew_Project::TFNew_Project(AppValues& values, QWidget* parent) : QDialog(parent), m_values(values)
+TFNew_Project::TFNew_Project(AppValues& values, QWidget* parent)
+    : DialogBase(values.lang,
+                 {.objectName = "FNew_Project",
+                  .texts = {.caption = TextId::NewProjectCaption,
+                            .description = TextId::NewProjectDesc,
+                            .ok = TextId::NewProjectOk,
+                            .okHint = TextId::NewProjectOkHint,
+                            .cancel = TextId::NewProjectCancel,
+                            .cancelHint = TextId::NewProjectCancelHint}},
+                 parent),
+      m_values(values)
 {
-    setObjectName(QStringLiteral("FNew_Project"));
-    applyWindowLook(this);
     setFixedSize(331, 162);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    P_Title = new TitlePanel(this);
-    layout->addWidget(P_Title);
     auto* body = new QVBoxLayout();
     body->setContentsMargins(16, 4, 16, 4);
     Label1 = new QLabel(this);
@@ -29,12 +33,8 @@ TFNew_Project::TFNew_Project(AppValues& values, QWidget* parent) : QDialog(paren
     E_New_Proj->setObjectName(QStringLiteral("E_New_Proj"));
     body->addWidget(Label1);
     body->addWidget(E_New_Proj);
-    layout->addLayout(body);
-    layout->addStretch(1);
-    P_Button = new ButtonPanel(this);
-    Btn_OK = P_Button->Btn_OK;
-    Btn_Cancel = P_Button->Btn_Cancel;
-    layout->addWidget(P_Button);
+    body->addStretch(1);
+    stackChrome(body);
 
     // Enter confirms through the default button, once: the name box passes the key on to it.
     Btn_OK->setDefault(true);
@@ -43,17 +43,11 @@ TFNew_Project::TFNew_Project(AppValues& values, QWidget* parent) : QDialog(paren
     Set_Lang();
 }
 
-void TFNew_Project::Set_Lang()
+void TFNew_Project::applyControlTexts()
 {
     const LanguageTable& lang = m_values.lang;
-    setWindowTitle(lang[TextId::NewProjectCaption]);
-    P_Title->L_SW_Desc->setText(lang[TextId::NewProjectDesc]);
     Label1->setText(lang[TextId::NewProjectName]);
-    Btn_OK->setText(lang[TextId::NewProjectOk]);
-    Btn_Cancel->setText(lang[TextId::NewProjectCancel]);
     E_New_Proj->setToolTip(lang[TextId::NewProjectNameHint]);
-    Btn_OK->setToolTip(lang[TextId::NewProjectOkHint]);
-    Btn_Cancel->setToolTip(lang[TextId::NewProjectCancelHint]);
 }
 
 void TFNew_Project::showEvent(QShowEvent* event)

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "gui/widgets/LangWindow.h"
-
-#include <QDialog>
+#include "gui/widgets/DialogBase.h"
 
 class QLabel;
 class QLineEdit;
@@ -13,27 +11,18 @@ struct AppValues;
 
 namespace tessel::gui {
 
-class ButtonPanel;
-class FlatButton;
-class TitlePanel;
-
 // Step 1: creates a configuration folder under PROJECTS and makes it the active configuration.
-class TFNew_Project : public QDialog, public LangWindow
+class TFNew_Project : public DialogBase
 {
     Q_OBJECT
 public:
     TFNew_Project(AppValues& values, QWidget* parent);
 
-    void Set_Lang() override;
-
-    TitlePanel* P_Title;
     QLabel* Label1;
     QLineEdit* E_New_Proj;
-    ButtonPanel* P_Button;
-    FlatButton* Btn_OK;
-    FlatButton* Btn_Cancel;
 
 protected:
+    void applyControlTexts() override;
     void showEvent(QShowEvent* event) override;
 
 private:

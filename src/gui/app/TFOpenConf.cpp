@@ -12,15 +12,19 @@
 
 namespace tessel::gui {
 
-TFOpenConf::TFOpenConf(AppValues& values, QWidget* parent) : QDialog(parent), m_values(values)
+TFOpenConf::TFOpenConf(AppValues& values, QWidget* parent)
+    : DialogBase(values.lang,
+                 {.objectName = "FOpenConf",
+                  .texts = {.caption = TextId::OpenProjectCaption,
+                            .description = TextId::OpenProjectDesc,
+                            .ok = TextId::OpenProjectOk,
+                            .okHint = TextId::OpenProjectOkHint,
+                            .cancel = TextId::OpenProjectCancel,
+                            .cancelHint = TextId::OpenProjectCancelHint}},
+                 parent),
+      m_values(values)
 {
-    setObjectName(QStringLiteral("FOpenConf"));
-    applyWindowLook(this);
     resize(377, 351);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    P_Title = new TitlePanel(this);
-    layout->addWidget(P_Title);
     auto* body = new QVBoxLayout();
     body->setContentsMargins(16, 4, 16, 4);
     Label1 = new QLabel(this);
@@ -30,11 +34,7 @@ TFOpenConf::TFOpenConf(AppValues& values, QWidget* parent) : QDialog(parent), m_
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     body->addWidget(Label1);
     body->addWidget(ListBox1, 1);
-    layout->addLayout(body, 1);
-    P_Button = new ButtonPanel(this);
-    Btn_OK = P_Button->Btn_OK;
-    Btn_Cancel = P_Button->Btn_Cancel;
-    layout->addWidget(P_Button);
+    stackChrome(body);
 
     Btn_OK->setDefault(true);
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
@@ -49,17 +49,11 @@ TFOpenConf::TFOpenConf(AppValues& values, QWidget* parent) : QDialog(parent), m_
     Set_Lang();
 }
 
-void TFOpenConf::Set_Lang()
+void TFOpenConf::applyControlTexts()
 {
     const LanguageTable& lang = m_values.lang;
-    setWindowTitle(lang[TextId::OpenProjectCaption]);
-    P_Title->L_SW_Desc->setText(lang[TextId::OpenProjectDesc]);
     Label1->setText(lang[TextId::OpenProjectList]);
-    Btn_OK->setText(lang[TextId::OpenProjectOk]);
-    Btn_Cancel->setText(lang[TextId::OpenProjectCancel]);
     ListBox1->setToolTip(lang[TextId::OpenProjectListHint]);
-    Btn_OK->setToolTip(lang[TextId::OpenProjectOkHint]);
-    Btn_Cancel->setToolTip(lang[TextId::OpenProjectCancelHint]);
 }
 
 void TFOpenConf::showEvent(QShowEvent* event)

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "gui/widgets/LangWindow.h"
+#include "gui/widgets/DialogBase.h"
 
-#include <QDialog>
 #include <QStringList>
 
 class QLabel;
@@ -14,30 +13,21 @@ struct AppValues;
 
 namespace tessel::gui {
 
-class ButtonPanel;
-class FlatButton;
-class TitlePanel;
-
 // Step 1: lists the configuration folders and lets the user pick the one to open.
-class TFOpenConf : public QDialog, public LangWindow
+class TFOpenConf : public DialogBase
 {
     Q_OBJECT
 public:
     TFOpenConf(AppValues& values, QWidget* parent);
 
-    void Set_Lang() override;
-
-    TitlePanel* P_Title;
     QLabel* Label1;
     QListWidget* ListBox1;
-    ButtonPanel* P_Button;
-    FlatButton* Btn_OK;
-    FlatButton* Btn_Cancel;
 
     QStringList SL;
     QString Name_Conf;
 
 protected:
+    void applyControlTexts() override;
     void showEvent(QShowEvent* event) override;
 
 private:

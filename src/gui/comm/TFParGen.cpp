@@ -58,23 +58,27 @@ QLabel* makeLabel(const QString& name, QWidget* parent, int left, int top)
 
 } // namespace
 
-TFParGen::TFParGen(AppValues& values, QWidget* parent) : QDialog(parent), m_values(values)
+TFParGen::TFParGen(AppValues& values, QWidget* parent)
+    : DialogBase(values.lang,
+                 {.objectName = "FParGen",
+                  .texts = {.caption = TextId::ParGenCaption,
+                            .description = TextId::ParGenDesc,
+                            .ok = TextId::ParGenOk,
+                            .okHint = TextId::ParGenOkHint,
+                            .cancel = TextId::ParGenCancel,
+                            .cancelHint = TextId::ParGenCancelHint},
+                  // Enter in a box must not confirm the window.
+                  .fixedButtons = true},
+                 parent),
+      m_values(values)
 {
     FormCreate();
 }
 
 void TFParGen::FormCreate()
 {
-    setObjectName(QStringLiteral("FParGen"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    applyWindowLook(this);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    P_Title = new TitlePanel(this);
-    layout->addWidget(P_Title);
 
     CPG = new QScrollArea(this);
     CPG->setObjectName(QStringLiteral("CPG"));
@@ -93,19 +97,8 @@ void TFParGen::FormCreate()
     panels->addWidget(CP_Modbus_TCP_Slave);
     panels->addStretch(1);
     CPG->setWidget(group);
-    layout->addWidget(CPG, 1);
     buildModbusPanel();
-
-    P_Button = new ButtonPanel(this);
-    Btn_OK = P_Button->Btn_OK;
-    Btn_Cancel = P_Button->Btn_Cancel;
-    for (FlatButton* b : {Btn_OK, Btn_Cancel}) {
-        b->setFixedSize(110, 28);
-        // Enter in a box must not confirm the window.
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
-    layout->addWidget(P_Button);
+    stackChrome(CPG, 0);
 
     // The user may change the height only.
     setMinimumSize(ClientWidth, MinimumClientHeight);
@@ -201,15 +194,9 @@ void TFParGen::RePosition_Object_Modbus_TCP_Slave()
                                            CategoryPanel::HeaderHeight + PanelBottomMargin);
 }
 
-void TFParGen::Set_Lang()
+void TFParGen::applyControlTexts()
 {
     const LanguageTable& lang = m_values.lang;
-    setWindowTitle(lang[TextId::ParGenCaption]);
-    P_Title->L_SW_Desc->setText(lang[TextId::ParGenDesc]);
-    Btn_OK->setText(lang[TextId::ParGenOk]);
-    Btn_OK->setToolTip(lang[TextId::ParGenOkHint]);
-    Btn_Cancel->setText(lang[TextId::ParGenCancel]);
-    Btn_Cancel->setToolTip(lang[TextId::ParGenCancelHint]);
     L_ModbusTCPSlave_IP->setText(lang[TextId::IpAddress]);
     L_ModbusTCPSlave_SM->setText(lang[TextId::SubnetMask]);
     CB_ModbusTCPSlave_En_GAT->setText(lang[TextId::Gateway]);
@@ -287,8 +274,8 @@ void TFParGen::Btn_OKClick()
     const Result<void> saved = Save_ParGen(m_values.parGenPath, controlValues());
     if (!saved.ok()) {
         // The window stays open with the user's texts; the previous file is untouched.
-        showError(this, QStringLiteral("The file %1 could not be written: %2")
-                            .arg(QDir::toNativeSeparators(m_values.parGenPath), saved.error().message));
+        showError(this, m_values.lang[TextId::FileWriteFailed].arg(QDir::toNativeSeparators(m_values.parGenPath),
+                                                                   saved.error().message));
         return;
     }
     accept();

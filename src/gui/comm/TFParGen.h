@@ -1,9 +1,7 @@
 #pragma once
 
 #include "comm/UParGen.h"
-#include "gui/widgets/LangWindow.h"
-
-#include <QDialog>
+#include "gui/widgets/DialogBase.h"
 
 #include <array>
 
@@ -19,14 +17,11 @@ struct AppValues;
 
 namespace tessel::gui {
 
-class ButtonPanel;
 class CategoryPanel;
-class FlatButton;
-class TitlePanel;
 
 // Step 2: the gateway's Modbus TCP slave address, mask, default gateway and port of the active
 // configuration, read from its ParGen.xml each time the window is shown and written back on OK.
-class TFParGen : public QDialog, public LangWindow
+class TFParGen : public DialogBase
 {
     Q_OBJECT
 public:
@@ -35,8 +30,6 @@ public:
 
     TFParGen(AppValues& values, QWidget* parent);
 
-    void Set_Lang() override;
-
     // The values as the controls hold them, and the other way round.
     ParGenValues controlValues() const;
     void setControlValues(const ParGenValues& values);
@@ -44,7 +37,6 @@ public:
     // Shows the message of the first invalid value and gives false; true when all are valid.
     bool Controllo_Dati();
 
-    TitlePanel* P_Title;
     QScrollArea* CPG;
     CategoryPanel* CP_Modbus_TCP_Slave;
     QLabel* L_ModbusTCPSlave_IP;
@@ -64,14 +56,12 @@ public:
     QLineEdit* E_ModbusTCPSlave_GAT4;
     QLabel* L_ModbusTCPSlave_Port;
     QLineEdit* E_ModbusTCPSlave_Port;
-    ButtonPanel* P_Button;
-    FlatButton* Btn_OK;
-    FlatButton* Btn_Cancel;
 
     // True once the user changed a value since the window was last shown.
     bool Is_Change = false;
 
 protected:
+    void applyControlTexts() override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -73,20 +73,27 @@ void keepChoice(const QComboBox* box, int& field)
 
 } // namespace
 
-TFEnOcean_Device::TFEnOcean_Device(AppValues& values, QWidget* parent) : QDialog(parent), m_values(values)
+TFEnOcean_Device::TFEnOcean_Device(AppValues& values, QWidget* parent)
+    : DialogBase(values.lang,
+                 {.objectName = "FEnOcean_Device",
+                  .texts = {.caption = TextId::AddDeviceCaption,
+                            .description = TextId::AddDeviceDesc,
+                            .ok = TextId::DeviceOk,
+                            .okHint = TextId::DeviceOkHint,
+                            .cancel = TextId::DeviceCancel,
+                            .cancelHint = TextId::DeviceCancelHint},
+                  .fixedButtons = true,
+                  .languageChange = LanguageChange::AtNextStart},
+                 parent),
+      m_values(values)
 {
     FormCreate();
 }
 
 void TFEnOcean_Device::FormCreate()
 {
-    setObjectName(QStringLiteral("FEnOcean_Device"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    applyWindowLook(this);
-
-    P_Title = new TitlePanel(this);
-    P_Title->setGeometry(0, 0, ClientWidth, TitleHeight);
 
     L_DevEnOcean_ID = makeLabel(QStringLiteral("L_DevEnOcean_ID"), this, 72);
     E_DevEnOcean_ID = makeEdit(QStringLiteral("E_DevEnOcean_ID"), this, 72);
@@ -137,13 +144,7 @@ void TFEnOcean_Device::FormCreate()
                       CB_DevEnOcean_Secure_RollCodeTx, CB_DevEnOcean_Secure_CMACAlg, CB_DevEnOcean_Secure_DataEnc,
                       CB_DevEnOcean_Secure_PTM};
 
-    P_Button = new ButtonPanel(this);
-    Btn_OK = P_Button->Btn_OK;
-    Btn_Cancel = P_Button->Btn_Cancel;
-    for (FlatButton* b : {Btn_OK, Btn_Cancel}) {
-        b->setFixedSize(110, 28);
-        b->setAutoDefault(false);
-    }
+    addButtonPanel();
     // Enter confirms from any input; the flat buttons' own frame stays, so OK looks as before.
     Btn_OK->setDefault(true);
 
@@ -179,15 +180,9 @@ void TFEnOcean_Device::showKeyCount()
     L_DevEnOcean_Secure_KeyHint->setToolTip(looksHex ? hint : QString());
 }
 
-void TFEnOcean_Device::Set_Lang()
+void TFEnOcean_Device::applyControlTexts()
 {
     const LanguageTable& lang = m_values.lang;
-    setWindowTitle(lang[TextId::AddDeviceCaption]);
-    P_Title->L_SW_Desc->setText(lang[TextId::AddDeviceDesc]);
-    Btn_OK->setText(lang[TextId::DeviceOk]);
-    Btn_Cancel->setText(lang[TextId::DeviceCancel]);
-    Btn_OK->setToolTip(lang[TextId::DeviceOkHint]);
-    Btn_Cancel->setToolTip(lang[TextId::DeviceCancelHint]);
     const std::array<std::pair<QLabel*, QWidget*>, 9> rows = {{
         {L_DevEnOcean_ID, E_DevEnOcean_ID},
         {L_DevEnOcean_SecType, CB_DevEnOcean_SecType},
@@ -247,7 +242,7 @@ void TFEnOcean_Device::Change_Form_Size()
 void TFEnOcean_Device::setClientHeight(int height)
 {
     setFixedSize(ClientWidth, height);
-    P_Button->setGeometry(0, height - ButtonPanelHeight, ClientWidth, ButtonPanelHeight);
+    placeChrome(ClientWidth, height);
 }
 
 bool TFEnOcean_Device::Check_Data_Device()

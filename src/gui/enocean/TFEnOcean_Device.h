@@ -1,10 +1,7 @@
 #pragma once
 
 #include "gui/enocean/EditMode.h"
-#include "gui/widgets/LangWindow.h"
-#include "gui/widgets/Look.h"
-
-#include <QDialog>
+#include "gui/widgets/DialogBase.h"
 
 #include <array>
 
@@ -19,25 +16,18 @@ struct TDevice_EnOcean;
 
 namespace tessel::gui {
 
-class ButtonPanel;
-class FlatButton;
-class TitlePanel;
-
 // The ID and security settings of one EnOcean device. The dialog never touches the model: the
 // access window loads its inputs before showing it and copies them back after OK.
-class TFEnOcean_Device : public QDialog, public LangWindow
+class TFEnOcean_Device : public DialogBase
 {
     Q_OBJECT
 public:
     static constexpr int ClientWidth = 380;
-    static constexpr int TitleHeight = TitlePanel::Height;
-    static constexpr int ButtonPanelHeight = ButtonPanel::Height;
     // Room under the last visible row for the button panel.
     static constexpr int BottomRoom = 51;
 
     TFEnOcean_Device(AppValues& values, QWidget* parent);
 
-    void Set_Lang() override;
     // Caption, title text, the security rows the chosen level uses, and the height.
     void Change_Form_Size();
     // False (after the error box) when the ID is no 32-bit device ID, or when "Secure with Manual
@@ -56,6 +46,7 @@ public:
     EditMode Mode = EditMode::Add;
 
 protected:
+    void applyControlTexts() override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -69,7 +60,6 @@ private:
     AppValues& m_values;
 
     // Tests find these by their object names.
-    TitlePanel* P_Title = nullptr;
     QLabel* L_DevEnOcean_ID = nullptr;
     QLineEdit* E_DevEnOcean_ID = nullptr;
     QLabel* L_DevEnOcean_SecType = nullptr;
@@ -90,9 +80,6 @@ private:
     QComboBox* CB_DevEnOcean_Secure_DataEnc = nullptr;
     QLabel* L_DevEnOcean_Secure_PTM = nullptr;
     QComboBox* CB_DevEnOcean_Secure_PTM = nullptr;
-    ButtonPanel* P_Button = nullptr;
-    FlatButton* Btn_OK = nullptr;
-    FlatButton* Btn_Cancel = nullptr;
     // The seven security rows from the key down, label and input each.
     std::array<QLabel*, 7> m_secureLabels{};
     std::array<QWidget*, 7> m_secureInputs{};

@@ -65,7 +65,20 @@ FlatButton* toolButton(const QString& name, QWidget* parent, QStyle::StandardPix
 
 } // namespace
 
-TFEnOcean_SetAccess2::TFEnOcean_SetAccess2(AppValues& values, QWidget* parent) : QDialog(parent), m_values(values)
+TFEnOcean_SetAccess2::TFEnOcean_SetAccess2(AppValues& values, QWidget* parent)
+    : DialogBase(values.lang,
+                 {.objectName = "FEnOcean_SetAccess2",
+                  .texts = {.caption = TextId::AccessCaption,
+                            .description = TextId::AccessDesc,
+                            .ok = TextId::AccessOk,
+                            .okHint = TextId::AccessOkHint,
+                            .cancel = TextId::AccessCancel,
+                            .cancelHint = TextId::AccessCancelHint},
+                  .fixedButtons = true,
+                  // Step 3 and its dialogs keep the language of the start.
+                  .languageChange = LanguageChange::AtNextStart},
+                 parent),
+      m_values(values)
 {
     FormCreate();
 }
@@ -83,16 +96,8 @@ const TCatalog_EnOcean& TFEnOcean_SetAccess2::catalog() const
 
 void TFEnOcean_SetAccess2::FormCreate()
 {
-    setObjectName(QStringLiteral("FEnOcean_SetAccess2"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    applyWindowLook(this);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    P_Title = new TitlePanel(this);
-    layout->addWidget(P_Title);
 
     Splitter1 = new QSplitter(Qt::Horizontal, this);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
@@ -102,17 +107,7 @@ void TFEnOcean_SetAccess2::FormCreate()
     Splitter1->setStretchFactor(0, 0);
     Splitter1->setStretchFactor(1, 1);
     Splitter1->setSizes({DevicePanelWidth, ClientWidth - DevicePanelWidth});
-    layout->addWidget(Splitter1, 1);
-
-    P_Button = new ButtonPanel(this);
-    Btn_OK = P_Button->Btn_OK;
-    Btn_Cancel = P_Button->Btn_Cancel;
-    for (FlatButton* b : {Btn_OK, Btn_Cancel}) {
-        b->setFixedSize(110, 28);
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
-    layout->addWidget(P_Button);
+    stackChrome(Splitter1, 0);
 
     connect(Btn_OK, &QPushButton::clicked, this, &TFEnOcean_SetAccess2::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -280,15 +275,9 @@ QWidget* TFEnOcean_SetAccess2::buildProfilePart()
     return part;
 }
 
-void TFEnOcean_SetAccess2::Set_Lang()
+void TFEnOcean_SetAccess2::applyControlTexts()
 {
     const LanguageTable& lang = m_values.lang;
-    setWindowTitle(lang[TextId::AccessCaption]);
-    P_Title->L_SW_Desc->setText(lang[TextId::AccessDesc]);
-    Btn_OK->setText(lang[TextId::AccessOk]);
-    Btn_Cancel->setText(lang[TextId::AccessCancel]);
-    Btn_OK->setToolTip(lang[TextId::AccessOkHint]);
-    Btn_Cancel->setToolTip(lang[TextId::AccessCancelHint]);
     L_ID_Devices_List->setText(lang[TextId::DevicesList]);
     Btn_Add_Device->setToolTip(lang[TextId::AddDeviceHint]);
     Btn_Remove_Device->setToolTip(lang[TextId::RemoveDeviceHint]);
@@ -298,10 +287,6 @@ void TFEnOcean_SetAccess2::Set_Lang()
     Btn_Modify_Variable->setToolTip(lang[TextId::ModifyVariableHint]);
     Btn_Learn_Devices->setText(lang[TextId::LearnDevices]);
     Btn_Radio_Monitor->setText(lang[TextId::RadioMonitor]);
-    if (FRadioLearn)
-        FRadioLearn->Set_Lang();
-    if (FRadioMonitor)
-        FRadioMonitor->Set_Lang();
     Btn_Variable_Map->setText(lang[TextId::MapTitle]);
     Btn_Variable_Map->setMinimumWidth(Btn_Variable_Map->sizeHint().width());
 }

@@ -1,11 +1,7 @@
 #pragma once
 
-#include "gui/widgets/Look.h"
-
 #include "enocean/TEnOcean_Model.h"
-#include "gui/widgets/LangWindow.h"
-
-#include <QDialog>
+#include "gui/widgets/DialogBase.h"
 
 class QAction;
 class QFrame;
@@ -25,29 +21,25 @@ class TCatalog_EnOcean;
 
 namespace tessel::gui {
 
-class ButtonPanel;
 class FlatButton;
 class TFEnOcean_Device;
 class TFEnOcean_Variable;
 class TFRadioLearn;
 class TFRadioMonitor;
 class TFVariableMap;
-class TitlePanel;
 
 // Step 3: the EnOcean devices of the active configuration with their profiles and variables. The
 // model is rebuilt from EnOcean.xml at every opening and written back only by OK.
-class TFEnOcean_SetAccess2 : public QDialog, public LangWindow
+class TFEnOcean_SetAccess2 : public DialogBase
 {
     Q_OBJECT
 public:
     static constexpr int ClientWidth = 1150;
     static constexpr int ClientHeight = 410;
-    static constexpr int TitleHeight = TitlePanel::Height;
     static constexpr int DevicePanelWidth = 273;
     static constexpr int TreePanelWidth = 369;
     static constexpr int TabStripHeight = 30;
     static constexpr int VariableButtonsHeight = 50;
-    static constexpr int ButtonPanelHeight = ButtonPanel::Height;
     static constexpr int ToolButtonSize = 36;
     static constexpr int GridRows = 9;
     static constexpr int LabelColumnWidth = 80;
@@ -64,7 +56,6 @@ public:
     const TEnOcean_Model& model() const { return m_model; }
     TDeviceList& devList() { return m_model.DevList; }
 
-    void Set_Lang() override;
     void Init_Table();
     void Show_EnOcean_Device_List();
     void Show_EnOcean_TreeView_Uni_SAck(int Ind_Device);
@@ -101,6 +92,7 @@ public:
     void reject() override;
 
 protected:
+    void applyControlTexts() override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -129,7 +121,6 @@ private:
     TEnOcean_Model m_model;
 
     // Tests find these by their object names.
-    TitlePanel* P_Title = nullptr;
     QFrame* PEnOcean_ID = nullptr;
     QLabel* L_ID_Devices_List = nullptr;
     QListWidget* LB_ID_Devices_List = nullptr;
@@ -151,9 +142,6 @@ private:
     FlatButton* Btn_Learn_Devices = nullptr;
     FlatButton* Btn_Radio_Monitor = nullptr;
     FlatButton* Btn_Variable_Map = nullptr;
-    ButtonPanel* P_Button = nullptr;
-    FlatButton* Btn_OK = nullptr;
-    FlatButton* Btn_Cancel = nullptr;
     TFEnOcean_Device* FEnOcean_Device = nullptr;
     TFEnOcean_Variable* FEnOcean_Variable = nullptr;
     TFRadioLearn* FRadioLearn = nullptr; // made on first use

@@ -61,7 +61,18 @@ void chooseItem(QComboBox* box, int index)
 } // namespace
 
 TFEnOcean_Variable::TFEnOcean_Variable(AppValues& values, const TEnOcean_Model& model, QWidget* parent)
-    : QDialog(parent), m_values(values), m_model(model)
+    : DialogBase(values.lang,
+                 {.objectName = "FEnOcean_Variable",
+                  .texts = {.caption = TextId::AddVariableCaption,
+                            .description = TextId::AddVariableDesc,
+                            .ok = TextId::VariableOk,
+                            .okHint = TextId::VariableOkHint,
+                            .cancel = TextId::VariableCancel,
+                            .cancelHint = TextId::VariableCancelHint},
+                  .fixedButtons = true,
+                  .languageChange = LanguageChange::AtNextStart},
+                 parent),
+      m_values(values), m_model(model)
 {
     FormCreate();
 }
@@ -73,14 +84,9 @@ const TCatalog_EnOcean& TFEnOcean_Variable::catalog() const
 
 void TFEnOcean_Variable::FormCreate()
 {
-    setObjectName(QStringLiteral("FEnOcean_Variable"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    applyWindowLook(this);
     setFixedSize(ClientWidth, ClientHeight);
-
-    P_Title = new TitlePanel(this);
-    P_Title->setGeometry(0, 0, ClientWidth, TitleHeight);
 
     L_EEP = makeLabel(QStringLiteral("L_EEP"), this, 70, true);
     L_EEP_RORG = makeLabel(QStringLiteral("L_EEP_RORG"), this, 99);
@@ -113,14 +119,8 @@ void TFEnOcean_Variable::FormCreate()
         CB_Var_BitStart->addItem(QString::number(bit));
     CB_Var_BitStart->setCurrentIndex(0);
 
-    P_Button = new ButtonPanel(this);
-    P_Button->setGeometry(0, ClientHeight - ButtonPanelHeight, ClientWidth, ButtonPanelHeight);
-    Btn_OK = P_Button->Btn_OK;
-    Btn_Cancel = P_Button->Btn_Cancel;
-    for (FlatButton* b : {Btn_OK, Btn_Cancel}) {
-        b->setFixedSize(110, 28);
-        b->setAutoDefault(false);
-    }
+    addButtonPanel();
+    placeChrome(ClientWidth, ClientHeight);
     // Enter confirms from any input; the flat buttons' own frame stays, so OK looks as before.
     Btn_OK->setDefault(true);
 
@@ -134,15 +134,9 @@ void TFEnOcean_Variable::FormCreate()
     fillBox(CB_EEP_Rorg, catalog().Rorg_SL);
 }
 
-void TFEnOcean_Variable::Set_Lang()
+void TFEnOcean_Variable::applyControlTexts()
 {
     const LanguageTable& lang = m_values.lang;
-    setWindowTitle(lang[TextId::AddVariableCaption]);
-    P_Title->L_SW_Desc->setText(lang[TextId::AddVariableDesc]);
-    Btn_OK->setText(lang[TextId::VariableOk]);
-    Btn_Cancel->setText(lang[TextId::VariableCancel]);
-    Btn_OK->setToolTip(lang[TextId::VariableOkHint]);
-    Btn_Cancel->setToolTip(lang[TextId::VariableCancelHint]);
     L_EEP->setText(lang[TextId::EepGroup]);
     L_Variable->setText(lang[TextId::VariableGroup]);
     const std::array<std::pair<QLabel*, QWidget*>, 7> rows = {{

@@ -1,13 +1,9 @@
 #pragma once
 
-#include "gui/widgets/Look.h"
-
 #include "enocean/TEnOcean_Model.h"
 #include "enocean/UEnOcean_Variable_Check.h"
 #include "gui/enocean/EditMode.h"
-#include "gui/widgets/LangWindow.h"
-
-#include <QDialog>
+#include "gui/widgets/DialogBase.h"
 
 class QComboBox;
 class QLabel;
@@ -20,26 +16,18 @@ class TCatalog_EnOcean;
 
 namespace tessel::gui {
 
-class ButtonPanel;
-class FlatButton;
-class TitlePanel;
-
 // Picks a profile and one of its data fields from the catalog, with the position and start bit
 // the gateway exposes it at. It checks the choice against the access window's selected device but
 // never changes the model; after OK the access window hands the choice to the model's edits.
-class TFEnOcean_Variable : public QDialog, public LangWindow
+class TFEnOcean_Variable : public DialogBase
 {
     Q_OBJECT
 public:
     static constexpr int ClientWidth = 460;
     static constexpr int ClientHeight = 390;
-    static constexpr int TitleHeight = TitlePanel::Height;
-    static constexpr int ButtonPanelHeight = ButtonPanel::Height;
 
     // model is the access window's; the dialog only reads it.
     TFEnOcean_Variable(AppValues& values, const TEnOcean_Model& model, QWidget* parent);
-
-    void Set_Lang() override;
 
     // Preloads the inputs from the device's entry and variable (-1 for none); with no entry the
     // inputs keep the previous use's choices. A profile, case or field the catalog lacks leaves
@@ -65,6 +53,7 @@ public:
     int EEP_Index = -1;
 
 protected:
+    void applyControlTexts() override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -88,7 +77,6 @@ private:
     CatalogChoice m_choice;
 
     // Tests find these by their object names.
-    TitlePanel* P_Title = nullptr;
     QLabel* L_EEP = nullptr;
     QLabel* L_EEP_RORG = nullptr;
     QComboBox* CB_EEP_Rorg = nullptr;
@@ -106,9 +94,6 @@ private:
     QLineEdit* E_Var_Position = nullptr;
     QLabel* L_Var_BitStart = nullptr;
     QComboBox* CB_Var_BitStart = nullptr;
-    ButtonPanel* P_Button = nullptr;
-    FlatButton* Btn_OK = nullptr;
-    FlatButton* Btn_Cancel = nullptr;
 };
 
 } // namespace tessel::gui

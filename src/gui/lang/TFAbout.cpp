@@ -36,12 +36,10 @@ QLabel* makeLabel(const QString& name, QWidget* parent, QPoint pos, const QStrin
 
 } // namespace
 
-TFAbout::TFAbout(QWidget* parent) : QDialog(parent)
+TFAbout::TFAbout(QWidget* parent) : DialogBase("FAbout", parent)
 {
     initLangPictures();
-    setObjectName(QStringLiteral("FAbout"));
     openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
-    applyWindowLook(this);
     setWindowTitle(QStringLiteral("About..."));
     setFixedSize(ClientSize);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "gui/widgets/DialogBase.h"
 
 #include <functional>
 
@@ -9,11 +9,9 @@ class QUrl;
 
 namespace tessel::gui {
 
-class FlatButton;
-
 // Information window: product, software code, program version and document code. It shows no
 // language texts.
-class TFAbout : public QDialog
+class TFAbout : public DialogBase
 {
     Q_OBJECT
 public:

@@ -22,7 +22,6 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QUrl>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -63,18 +62,17 @@ QCheckBox* makeCheckBox(const QString& name, QWidget* parent, QPoint pos)
 
 TFSoftOptions::TFSoftOptions(AppValues& values, VersionClient& versionClient, std::function<void()> changeLanguage,
                              QWidget* parent)
-    : QDialog(parent), m_values(values), m_versionClient(versionClient), m_changeLanguage(std::move(changeLanguage))
+    : DialogBase(values.lang,
+                 {.objectName = "FSoftOptions",
+                  .texts = {.caption = TextId::OptionsCaption,
+                            .description = TextId::OptionsDesc,
+                            .ok = TextId::OptionsOk,
+                            .cancel = TextId::OptionsCancel}},
+                 parent),
+      m_values(values), m_versionClient(versionClient), m_changeLanguage(std::move(changeLanguage))
 {
-    setObjectName(QStringLiteral("FSoftOptions"));
     openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
-    applyWindowLook(this);
     setFixedSize(509, 373);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    P_Title = new TitlePanel(this);
-    layout->addWidget(P_Title);
 
     PC_Options = new QTabWidget(this);
     PC_Options->setObjectName(QStringLiteral("PC_Options"));
@@ -87,12 +85,7 @@ TFSoftOptions::TFSoftOptions(AppValues& values, VersionClient& versionClient, st
     PC_Options->addTab(TS_Language, QString());
     PC_Options->addTab(TS_Con_Options, QString());
     PC_Options->addTab(TS_Soft_Settings, QString());
-    layout->addWidget(PC_Options, 1);
-
-    P_Button = new ButtonPanel(this);
-    Btn_OK = P_Button->Btn_OK;
-    Btn_Cancel = P_Button->Btn_Cancel;
-    layout->addWidget(P_Button);
+    stackChrome(PC_Options, 0);
 
     // Language tab.
     L_Sel_Lang = new QLabel(TS_Language);
@@ -150,11 +143,9 @@ TFSoftOptions::TFSoftOptions(AppValues& values, VersionClient& versionClient, st
     Set_Lang();
 }
 
-void TFSoftOptions::Set_Lang()
+void TFSoftOptions::applyControlTexts()
 {
     const LanguageTable& lang = m_values.lang;
-    setWindowTitle(lang[TextId::OptionsCaption]);
-    P_Title->L_SW_Desc->setText(lang[TextId::OptionsDesc]);
     PC_Options->setTabText(PC_Options->indexOf(TS_Language), lang[TextId::LanguageTab]);
     PC_Options->setTabText(PC_Options->indexOf(TS_Con_Options), lang[TextId::ConnectionTab]);
     PC_Options->setTabText(PC_Options->indexOf(TS_Soft_Settings), lang[TextId::SettingsTab]);
@@ -166,8 +157,6 @@ void TFSoftOptions::Set_Lang()
     CB_En_Con->setText(lang[TextId::EnableInternet]);
     CB_Update->setText(lang[TextId::CheckUpdateAtStart]);
     Btn_Check_Update->setText(lang[TextId::CheckUpdate]);
-    Btn_OK->setText(lang[TextId::OptionsOk]);
-    Btn_Cancel->setText(lang[TextId::OptionsCancel]);
     CB_Soft_Set_Jump_Table->setText(lang[TextId::EnterJumpsToNextField]);
     CB_DoubleClick_Auto_Size->setText(lang[TextId::AutoSizeColumns]);
     Btn_Check_Update->resize(std::max(200, Btn_Check_Update->sizeHint().width()), Btn_Check_Update->height());

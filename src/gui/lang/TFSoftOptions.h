@@ -1,8 +1,7 @@
 #pragma once
 
-#include "gui/widgets/LangWindow.h"
+#include "gui/widgets/DialogBase.h"
 
-#include <QDialog>
 #include <QStringList>
 
 #include <array>
@@ -19,14 +18,12 @@ struct AppValues;
 
 namespace tessel::gui {
 
-class ButtonPanel;
 class FlatButton;
-class TitlePanel;
 class VersionClient;
 
 // Software options: the language of the user interface, the use of the internet with the
 // version check, and two table options.
-class TFSoftOptions : public QDialog, public LangWindow
+class TFSoftOptions : public DialogBase
 {
     Q_OBJECT
 public:
@@ -36,8 +33,6 @@ public:
     // once the user has confirmed another language.
     TFSoftOptions(AppValues& values, VersionClient& versionClient, std::function<void()> changeLanguage,
                   QWidget* parent);
-
-    void Set_Lang() override;
 
     void Create_Lang_List();
     void Update_Lang_Page(int Num_Page);
@@ -50,7 +45,6 @@ public:
     // Hands a web address to the desktop; tests replace it so no browser starts.
     std::function<void(const QUrl&)> openUrl;
 
-    TitlePanel* P_Title;
     QTabWidget* PC_Options;
     QWidget* TS_Language;
     QWidget* TS_Con_Options;
@@ -67,15 +61,13 @@ public:
     QLabel* LL_Check_Update;
     QCheckBox* CB_Soft_Set_Jump_Table;
     QCheckBox* CB_DoubleClick_Auto_Size;
-    ButtonPanel* P_Button;
-    FlatButton* Btn_OK;
-    FlatButton* Btn_Cancel;
 
     QStringList SL_Languages;
     int Show_Page = 1;
     QString Language_In_Use;
 
 protected:
+    void applyControlTexts() override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -37,20 +37,17 @@ constexpr int WarningsHeight = 84;
 } // namespace
 
 TFVariableMap::TFVariableMap(AppValues& values, QWidget* parent)
-    : QDialog(parent), m_values(values), m_chooser([](QWidget* p, const QString& suggested, const QString& filter) {
+    : DialogBase(values.lang,
+                 {.objectName = "FVariableMap",
+                  .texts = {.caption = TextId::MapTitle, .description = TextId::MapTitle},
+                  .buttons = Buttons::OwnButtons},
+                 parent),
+      m_values(values), m_chooser([](QWidget* p, const QString& suggested, const QString& filter) {
           return QFileDialog::getSaveFileName(p, QString(), suggested, filter);
       })
 {
-    setObjectName(QStringLiteral("FVariableMap"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    applyWindowLook(this);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    P_Title = new TitlePanel(this);
-    layout->addWidget(P_Title);
 
     auto* body = new QWidget(this);
     auto* bodyLayout = new QVBoxLayout(body);
@@ -91,25 +88,18 @@ TFVariableMap::TFVariableMap(AppValues& values, QWidget* parent)
     Splitter_Map->setStretchFactor(0, 1);
     Splitter_Map->setSizes({ClientWidth - 560, 560});
     bodyLayout->addWidget(Splitter_Map, 1);
-    layout->addWidget(body, 1);
+    stackChrome(body, 0);
 
-    auto* buttons = new QFrame(this);
-    buttons->setObjectName(QStringLiteral("P_Button"));
-    buttons->setFixedHeight(ButtonPanel::Height);
-    auto* row = new QHBoxLayout(buttons);
-    row->setContentsMargins(8, 6, 8, 6);
-    Btn_Export_CSV = new FlatButton(QStringLiteral("Btn_Export_CSV"), buttons);
-    Btn_Export_PDF = new FlatButton(QStringLiteral("Btn_Export_PDF"), buttons);
-    Btn_Close = new FlatButton(QStringLiteral("Btn_Close"), buttons);
-    row->addWidget(Btn_Export_CSV);
-    row->addWidget(Btn_Export_PDF);
-    row->addStretch(1);
-    row->addWidget(Btn_Close);
+    Btn_Export_CSV = new FlatButton(QStringLiteral("Btn_Export_CSV"), P_Button);
+    Btn_Export_PDF = new FlatButton(QStringLiteral("Btn_Export_PDF"), P_Button);
+    Btn_Close = new FlatButton(QStringLiteral("Btn_Close"), P_Button);
+    P_Button->addLeft(Btn_Export_CSV);
+    P_Button->addLeft(Btn_Export_PDF);
+    P_Button->addRight(Btn_Close);
     for (FlatButton* b : {Btn_Export_CSV, Btn_Export_PDF, Btn_Close}) {
         b->setAutoDefault(false);
         b->setMinimumSize(110, 28);
     }
-    layout->addWidget(buttons);
 
     connect(Btn_Export_CSV, &QPushButton::clicked, this, [this] { exportClicked(false); });
     connect(Btn_Export_PDF, &QPushButton::clicked, this, [this] { exportClicked(true); });
@@ -133,11 +123,9 @@ TFVariableMap::~TFVariableMap()
     m_model->setMap(nullptr);
 }
 
-void TFVariableMap::Set_Lang()
+void TFVariableMap::applyControlTexts()
 {
     const LanguageTable& lang = m_values.lang;
-    setWindowTitle(lang[TextId::MapTitle]);
-    P_Title->L_SW_Desc->setText(lang[TextId::MapTitle]);
     L_Map_Reading->setText(lang[TextId::MapReading]);
     Btn_Export_CSV->setText(lang[TextId::MapExportCsv]);
     Btn_Export_PDF->setText(lang[TextId::MapExportPdf]);

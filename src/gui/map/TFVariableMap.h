@@ -1,9 +1,7 @@
 #pragma once
 
-#include "gui/widgets/LangWindow.h"
+#include "gui/widgets/DialogBase.h"
 #include "map/VariableMap.h"
-
-#include <QDialog>
 
 #include <functional>
 
@@ -22,13 +20,12 @@ namespace tessel::gui {
 
 class FlatButton;
 class MapLayoutView;
-class TitlePanel;
 class VariableMapModel;
 
 // The variable map of the access window's devices: the warnings, the table (sorted by Position at
 // first) and the layout picture, with export to CSV and PDF. It shows the model it is given, saved
 // or not.
-class TFVariableMap : public QDialog, public LangWindow
+class TFVariableMap : public DialogBase
 {
     Q_OBJECT
 public:
@@ -42,8 +39,6 @@ public:
     void showMap(const TDeviceList& devices);
     const VariableMap& map() const { return m_map; }
 
-    void Set_Lang() override;
-
     // Tests answer the save question themselves.
     void setPathChooser(PathChooser chooser) { m_chooser = std::move(chooser); }
 
@@ -53,6 +48,9 @@ public:
 
     // The map row shown in the table's selected line, -1 when none.
     int selectedMapRow() const;
+
+protected:
+    void applyControlTexts() override;
 
 private:
     void exportClicked(bool pdf);
@@ -66,7 +64,6 @@ private:
     QSortFilterProxyModel* m_sorted = nullptr;
     PathChooser m_chooser;
 
-    TitlePanel* P_Title = nullptr;
     QLabel* L_Map_Reading = nullptr;
     QListWidget* LB_Map_Warnings = nullptr;
     QSplitter* Splitter_Map = nullptr;

@@ -25,18 +25,17 @@ enum Column { ColId, ColRorg, ColProfile, ColDbm, ColCount, ColTime, ColState, C
 } // namespace
 
 TFRadioLearn::TFRadioLearn(AppValues& values, TEnOcean_Model& model, QWidget* parent)
-    : QDialog(parent), m_values(values), m_model(model)
+    : DialogBase(values.lang,
+                 {.objectName = "TFRadioLearn",
+                  .texts = {.caption = TextId::LearnDevices, .description = TextId::LearnDevices},
+                  .buttons = Buttons::None},
+                 parent),
+      m_values(values), m_model(model)
 {
-    setObjectName(QStringLiteral("TFRadioLearn"));
-    applyWindowLook(this);
     resize(860, 480);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    P_Title = new TitlePanel(this);
-    layout->addWidget(P_Title);
     auto* body = new QVBoxLayout;
     body->setContentsMargins(8, 4, 8, 8);
-    layout->addLayout(body, 1);
+    stackChrome(body);
 
     m_bar = new RadioPortBar(values.lang, this);
     body->addWidget(m_bar);
@@ -79,11 +78,9 @@ TFRadioLearn::TFRadioLearn(AppValues& values, TEnOcean_Model& model, QWidget* pa
 
 TFRadioLearn::~TFRadioLearn() = default;
 
-void TFRadioLearn::Set_Lang()
+void TFRadioLearn::applyControlTexts()
 {
     const LanguageTable& lang = m_values.lang;
-    setWindowTitle(lang[TextId::LearnDevices]);
-    P_Title->L_SW_Desc->setText(lang[TextId::LearnDevices]);
     m_bar->setLang();
     CK_Threshold->setText(lang[TextId::RadioThreshold]);
     QStringList headers;
@@ -92,6 +89,9 @@ void TFRadioLearn::Set_Lang()
     LV_Senders->setHeaderLabels(headers);
     Btn_Add->setText(lang[TextId::RadioAdd]);
     Btn_Close->setText(lang[TextId::RadioClose]);
+    // The senders stay listed between openings; their rows follow the language too.
+    if (!m_list.senders().empty())
+        showSenders();
 }
 
 std::optional<int> TFRadioLearn::threshold() const

@@ -1,10 +1,8 @@
 #pragma once
 
 #include "enocean/TEnOcean_Model.h"
-#include "gui/widgets/LangWindow.h"
+#include "gui/widgets/DialogBase.h"
 #include "radio/LearnList.h"
-
-#include <QDialog>
 
 class QCheckBox;
 class QSpinBox;
@@ -18,24 +16,23 @@ namespace tessel::gui {
 
 class FlatButton;
 class RadioPortBar;
-class TitlePanel;
 
 // "Learn devices": every sender the gateway hears, once, with what its teach-in told; Add puts the
 // chosen ones into the access window's model (saved only by that window's OK).
-class TFRadioLearn : public QDialog, public LangWindow
+class TFRadioLearn : public DialogBase
 {
     Q_OBJECT
 public:
     TFRadioLearn(AppValues& values, TEnOcean_Model& model, QWidget* parent);
     ~TFRadioLearn() override;
 
-    void Set_Lang() override;
     RadioPortBar& portBar() { return *m_bar; }
     const LearnList& senders() const { return m_list; }
     // Adds the senders selected in the list; gives what the model made of them.
     LearnAddOutcome addSelected();
 
 protected:
+    void applyControlTexts() override;
     void closeEvent(QCloseEvent* event) override;
     void done(int result) override;
 
@@ -52,7 +49,6 @@ private:
     TEnOcean_Model& m_model;
     LearnList m_list;
 
-    TitlePanel* P_Title = nullptr;
     RadioPortBar* m_bar = nullptr;
     QCheckBox* CK_Threshold = nullptr;
     QSpinBox* SE_Threshold = nullptr;

@@ -24,18 +24,17 @@ enum Column { ColTime, ColId, ColRorg, ColDbm, ColData, ColumnCount };
 } // namespace
 
 TFRadioMonitor::TFRadioMonitor(AppValues& values, const TDeviceList& devices, QWidget* parent)
-    : QDialog(parent), m_values(values), m_devices(devices)
+    : DialogBase(values.lang,
+                 {.objectName = "TFRadioMonitor",
+                  .texts = {.caption = TextId::RadioMonitor, .description = TextId::RadioMonitor},
+                  .buttons = Buttons::None},
+                 parent),
+      m_values(values), m_devices(devices)
 {
-    setObjectName(QStringLiteral("TFRadioMonitor"));
-    applyWindowLook(this);
     resize(900, 520);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    P_Title = new TitlePanel(this);
-    layout->addWidget(P_Title);
     auto* body = new QVBoxLayout;
     body->setContentsMargins(8, 4, 8, 8);
-    layout->addLayout(body, 1);
+    stackChrome(body);
     m_bar = new RadioPortBar(values.lang, this);
     body->addWidget(m_bar);
 
@@ -76,11 +75,9 @@ TFRadioMonitor::TFRadioMonitor(AppValues& values, const TDeviceList& devices, QW
 
 TFRadioMonitor::~TFRadioMonitor() = default;
 
-void TFRadioMonitor::Set_Lang()
+void TFRadioMonitor::applyControlTexts()
 {
     const LanguageTable& lang = m_values.lang;
-    setWindowTitle(lang[TextId::RadioMonitor]);
-    P_Title->L_SW_Desc->setText(lang[TextId::RadioMonitor]);
     m_bar->setLang();
     TW_Telegrams->setHeaderLabels({lang[TextId::ColumnTime], lang[TextId::ColumnId], lang[TextId::ColumnRorg],
                                    lang[TextId::ColumnDbm], lang[TextId::ColumnData]});

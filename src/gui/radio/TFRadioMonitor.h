@@ -1,10 +1,8 @@
 #pragma once
 
 #include "enocean/TDevice_EnOcean.h"
-#include "gui/widgets/LangWindow.h"
+#include "gui/widgets/DialogBase.h"
 #include "radio/Esp3.h"
-
-#include <QDialog>
 
 #include <functional>
 #include <vector>
@@ -20,11 +18,10 @@ namespace tessel::gui {
 
 class FlatButton;
 class RadioPortBar;
-class TitlePanel;
 
 // "Monitor": the live telegrams, decoded for the devices of the access window as they stand (saved or
 // not), with pause, clear and saving the capture as the frames came, for tessel-cli decode.
-class TFRadioMonitor : public QDialog, public LangWindow
+class TFRadioMonitor : public DialogBase
 {
     Q_OBJECT
 public:
@@ -33,7 +30,6 @@ public:
     TFRadioMonitor(AppValues& values, const TDeviceList& devices, QWidget* parent);
     ~TFRadioMonitor() override;
 
-    void Set_Lang() override;
     RadioPortBar& portBar() { return *m_bar; }
     // Tests answer the save question themselves.
     void setPathChooser(PathChooser chooser) { m_chooser = std::move(chooser); }
@@ -42,6 +38,7 @@ public:
     qsizetype capturedFrames() const { return static_cast<qsizetype>(m_capture.size()); }
 
 protected:
+    void applyControlTexts() override;
     void done(int result) override;
 
 private:
@@ -54,7 +51,6 @@ private:
     std::vector<Esp3Frame> m_capture;
     PathChooser m_chooser;
 
-    TitlePanel* P_Title = nullptr;
     RadioPortBar* m_bar = nullptr;
     QTreeWidget* TW_Telegrams = nullptr;
     FlatButton* Btn_Pause = nullptr;

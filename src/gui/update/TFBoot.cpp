@@ -44,14 +44,19 @@ bool canTakeFocus(const QWidget* w)
 
 } // namespace
 
-TFBoot::TFBoot(AppValues& values, QWidget* parent) : QDialog(parent), m_values(values)
+TFBoot::TFBoot(AppValues& values, QWidget* parent)
+    : DialogBase(values.lang,
+                 {.objectName = "FBoot",
+                  .texts = {.caption = TextId::UpdateCaption,
+                            .description = TextId::UpdateDesc,
+                            .cancel = TextId::UpdateCancel,
+                            .cancelHint = TextId::UpdateCancelHint},
+                  .buttons = Buttons::OwnButtons},
+                 parent),
+      m_values(values)
 {
-    setObjectName(QStringLiteral("FBoot"));
-    applyWindowLook(this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-
-    P_Title = new TitlePanel(this);
 
     P_IP_Address = makePanel(QStringLiteral("P_IP_Address"), this);
     L_IP_Address = new QLabel(P_IP_Address);
@@ -92,7 +97,7 @@ TFBoot::TFBoot(AppValues& values, QWidget* parent) : QDialog(parent), m_values(v
     CB_Update_Option_Read_Back->setGeometry(16, 46, 300, 20);
     CB_Update_Option_Read_Back->setChecked(true);
 
-    P_Button = makePanel(QStringLiteral("P_Button"), this);
+    addButtonPanel();
     QStyle* style = QApplication::style();
     Btn_Cancel =
         new FlatButton(QStringLiteral("Btn_Cancel"), P_Button, style->standardIcon(QStyle::SP_DialogCancelButton));
@@ -124,18 +129,16 @@ TFBoot::~TFBoot() = default;
 
 void TFBoot::layoutPanels()
 {
-    P_Title->setGeometry(0, 0, ClientWidth, TitleHeight);
+    const int height = TitleHeight + AddressHeight + OptionsHeight + ButtonHeight;
+    placeChrome(ClientWidth, height);
     P_IP_Address->setGeometry(0, TitleHeight, ClientWidth, AddressHeight);
     P_Options->setGeometry(0, TitleHeight + AddressHeight, ClientWidth, OptionsHeight);
-    P_Button->setGeometry(0, TitleHeight + AddressHeight + OptionsHeight, ClientWidth, ButtonHeight);
-    setFixedSize(ClientWidth, TitleHeight + AddressHeight + OptionsHeight + ButtonHeight);
+    setFixedSize(ClientWidth, height);
 }
 
-void TFBoot::Set_Lang()
+void TFBoot::applyControlTexts()
 {
     const LanguageTable& lang = m_values.lang;
-    setWindowTitle(lang[TextId::UpdateCaption]);
-    P_Title->L_SW_Desc->setText(lang[TextId::UpdateDesc]);
     L_IP_Address->setText(lang[TextId::DeviceIpAddress]);
     L_IP_Address->adjustSize();
     L_Update_Option->setText(lang[TextId::UpdateOptions]);
@@ -145,7 +148,6 @@ void TFBoot::Set_Lang()
                                  lang[TextId::UpdateConfiguration]});
     CB_Update_Options->setCurrentIndex(0);
     CB_Update_Option_Read_Back->setText(lang[TextId::ReadBack]);
-    Btn_Cancel->setText(lang[TextId::UpdateCancel]);
     Btn_Update->setText(lang[TextId::ExecuteUpdate]);
     E_IP1->setToolTip(lang[TextId::DeviceIp1Hint]);
     E_IP2->setToolTip(lang[TextId::DeviceIp2Hint]);
@@ -153,7 +155,6 @@ void TFBoot::Set_Lang()
     E_IP4->setToolTip(lang[TextId::DeviceIp4Hint]);
     CB_Update_Options->setToolTip(lang[TextId::UpdateOptionsHint]);
     CB_Update_Option_Read_Back->setToolTip(lang[TextId::ReadBackHint]);
-    Btn_Cancel->setToolTip(lang[TextId::UpdateCancelHint]);
     Btn_Update->setToolTip(lang[TextId::ExecuteUpdateHint]);
 }
 
@@ -228,7 +229,7 @@ void TFBoot::setChecking(bool checking)
     m_checking = checking;
     // The window goes on painting while it checks; the user sees the wait cursor and cannot
     // start a second check, cancel half-way or change the address under it.
-    for (QWidget* panel : {P_IP_Address, P_Options, P_Button})
+    for (QWidget* panel : std::initializer_list<QWidget*>{P_IP_Address, P_Options, P_Button})
         panel->setEnabled(!checking);
     if (checking)
         QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "gui/widgets/LangWindow.h"
+#include "gui/widgets/DialogBase.h"
 #include "update/EchoClient.h"
 #include "update/SendPing.h"
 #include "update/StartProgram.h"
 #include "update/UpdateSequence.h"
 #include "update/WaitClock.h"
-
-#include <QDialog>
 
 #include <functional>
 #include <memory>
@@ -25,10 +23,9 @@ struct AppValues;
 namespace tessel::gui {
 
 class FlatButton;
-class TitlePanel;
 
 // Step 4's second half: checks that the device answers, writes the job file and runs the updater.
-class TFBoot : public QDialog, public LangWindow
+class TFBoot : public DialogBase
 {
     Q_OBJECT
 public:
@@ -38,7 +35,6 @@ public:
     TFBoot(AppValues& values, QWidget* parent);
     ~TFBoot() override;
 
-    void Set_Lang() override;
     // Sets Form_Type; step 4 calls setMode(NetworkMode) and then exec().
     void setMode(int mode) { Form_Type = mode; }
 
@@ -61,7 +57,6 @@ public:
     // Outcome of the last echo request.
     PingResult ping_res = PingResult::NoneReported;
 
-    TitlePanel* P_Title;
     QFrame* P_IP_Address;
     QLabel* L_IP_Address;
     QLineEdit* E_IP1;
@@ -72,14 +67,14 @@ public:
     QLabel* L_Update_Option;
     QComboBox* CB_Update_Options;
     QCheckBox* CB_Update_Option_Read_Back;
-    QFrame* P_Button;
-    FlatButton* Btn_Cancel;
+    // Btn_Cancel and Btn_Update in P_Button.
     FlatButton* Btn_Update;
 
 public Q_SLOTS:
     void reject() override;
 
 protected:
+    void applyControlTexts() override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

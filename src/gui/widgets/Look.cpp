@@ -78,20 +78,32 @@ TitlePanel::TitlePanel(QWidget* parent) : QFrame(parent)
     layout->addWidget(L_SW_Desc);
 }
 
-ButtonPanel::ButtonPanel(QWidget* parent) : QFrame(parent)
+ButtonPanel::ButtonPanel(QWidget* parent, Kind kind) : QFrame(parent)
 {
     setObjectName(QStringLiteral("P_Button"));
     setFixedHeight(Height);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(8, 6, 8, 6);
-    layout->addStretch(1);
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(8, 6, 8, 6);
+    m_row->addStretch(1);
+    if (kind == Kind::Empty)
+        return;
     QStyle* style = QApplication::style();
     Btn_OK = new FlatButton(QStringLiteral("Btn_OK"), this, style->standardIcon(QStyle::SP_DialogOkButton));
     Btn_Cancel = new FlatButton(QStringLiteral("Btn_Cancel"), this, style->standardIcon(QStyle::SP_DialogCancelButton));
     Btn_OK->setMinimumWidth(96);
     Btn_Cancel->setMinimumWidth(96);
-    layout->addWidget(Btn_OK);
-    layout->addWidget(Btn_Cancel);
+    addRight(Btn_OK);
+    addRight(Btn_Cancel);
+}
+
+void ButtonPanel::addLeft(QWidget* button)
+{
+    m_row->insertWidget(m_leftCount++, button);
+}
+
+void ButtonPanel::addRight(QWidget* button)
+{
+    m_row->addWidget(button);
 }
 
 } // namespace tessel::gui

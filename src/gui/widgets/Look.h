@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QPushButton>
 
+class QHBoxLayout;
 class QLabel;
 
 namespace tessel::gui {
@@ -43,16 +44,27 @@ public:
     QLabel* L_SW_Desc;
 };
 
-// Bottom panel P_Button with Btn_OK and Btn_Cancel at its right end.
+// Bottom panel P_Button: Btn_OK and Btn_Cancel at its right end, or only the window's own buttons.
 class ButtonPanel : public QFrame
 {
     Q_OBJECT
 public:
     static constexpr int Height = 40;
+    enum class Kind { OkCancel, Empty };
 
-    explicit ButtonPanel(QWidget* parent);
-    FlatButton* Btn_OK;
-    FlatButton* Btn_Cancel;
+    explicit ButtonPanel(QWidget* parent, Kind kind = Kind::OkCancel);
+
+    // A button of the window's own at the left end, after those put there before.
+    void addLeft(QWidget* button);
+    // A button of the window's own at the right end, after everything there.
+    void addRight(QWidget* button);
+
+    FlatButton* Btn_OK = nullptr;
+    FlatButton* Btn_Cancel = nullptr;
+
+private:
+    QHBoxLayout* m_row;
+    int m_leftCount = 0;
 };
 
 } // namespace tessel::gui

@@ -93,6 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
             1389,
             u"Added with a TYPE that has no messages in the catalog, choose another with Add EnOcean Variable: %1"},
         TextCase{1390, u" "},
+        // error boxes of the windows' own file writes
+        TextCase{1400, u"The settings file %1 could not be written: %2"},
+        TextCase{1401, u"The file %1 could not be written: %2"}, TextCase{1402, u" "},
         // messages that came without a text of their own
         TextCase{1440, u"The updater %1 could not be started: %2"}, TextCase{1441, u" "}, TextCase{2099, u" "}));
 
@@ -104,8 +107,8 @@ TEST(BuiltInTexts, HasExactlyTheTableSize)
 TEST(BuiltInTexts, BlocksOfAbsentWindowsAreBlankThroughout)
 {
     const QStringList texts = builtInTexts();
-    for (const auto& [first, last] :
-         {std::pair{800, 899}, std::pair{1347, 1349}, std::pair{1390, 1439}, std::pair{1441, 2099}})
+    for (const auto& [first, last] : {std::pair{800, 899}, std::pair{1347, 1349}, std::pair{1390, 1399},
+                                      std::pair{1402, 1439}, std::pair{1441, 2099}})
         for (int i = first; i <= last; ++i)
             EXPECT_EQ(texts.at(i), Blank) << "entry " << i;
 }
