@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -42,6 +43,9 @@ struct TDevice_EnOcean
     QString Id = QStringLiteral("0"); // as typed: decimal, or hexadecimal after 0x
     int Secure_Type = 0;
     QString Key;
+    // The key as bytes, when no `Key` text can carry it (a byte that XML 1.0 forbids); it then wins
+    // over Key. Written as the attribute KeyHex, which is Tessel's own.
+    std::optional<std::array<std::uint8_t, 16>> KeyBytesStored;
     QString RollCode;
     int RollCodeAlg = 0;
     int RollCodeTx = 0;

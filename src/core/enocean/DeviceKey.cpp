@@ -1,0 +1,83 @@
+#include "enocean/DeviceKey.h"
+
+#include "enocean/TDevice_EnOcean.h"
+
+namespace tessel {
+namespace {
+
+bool xmlCharacter(std::uint8_t b)
+{
+    return b == 0x09 || b == 0x0A || b == 0x0D || b >= 0x20;
+}
+
+int hexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+KeyBytes keyBytesOfText(QStringView text)
+{
+    KeyBytes key{};
+    for (std::size_t i = 0; i < key.size() && i < static_cast<std::size_t>(text.size()); ++i)
+        key[i] = static_cast<std::uint8_t>(text[static_cast<qsizetype>(i)].unicode() & 0xFF);
+    return key;
+}
+
+std::optional<KeyBytes> keyFromHex(QStringView text)
+{
+    KeyBytes key{};
+    std::size_t digits = 0;
+    for (const QChar c : text) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char(':') || c == QLatin1Char('-'))
+            continue;
+        const int d = hexDigit(c);
+        if (d < 0 || digits >= 2 * key.size())
+            return std::nullopt;
+        key[digits / 2] = static_cast<std::uint8_t>(key[digits / 2] << 4 | d);
+        ++digits;
+    }
+    if (digits != 2 * key.size())
+        return std::nullopt;
+    return key;
+}
+
+QString keyHex(const KeyBytes& key, QChar separator)
+{
+    QString text;
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        if (i > 0 && !separator.isNull())
+            text += separator;
+        text += QString::number(key[i], 16).toUpper().rightJustified(2, QLatin1Char('0'));
+    }
+    return text;
+}
+
+std::optional<QString> keyAsText(const KeyBytes& key)
+{
+    std::size_t length = key.size();
+    while (length > 0 && key[length - 1] == 0)
+        --length;
+    QString text;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (!xmlCharacter(key[i]))
+            return std::nullopt;
+        text += QChar(key[i]);
+    }
+    return text;
+}
+
+KeyBytes deviceKey(const TDevice_EnOcean& device)
+{
+    return device.KeyBytesStored ? *device.KeyBytesStored : keyBytesOfText(device.Key);
+}
+
+} // namespace tessel
