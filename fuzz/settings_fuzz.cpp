@@ -20,6 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Read_Setting(again);
     fuzz::require(again.nameConf == values.nameConf && again.ipAddress == values.ipAddress &&
                       again.language == values.language && again.enableInternet == values.enableInternet &&
+                      again.enableUpdate == values.enableUpdate &&
+                      again.enableJumpFieldTables == values.enableJumpFieldTables &&
                       again.doubleClickAutoSize == values.doubleClickAutoSize,
                   "settings round trip");
     return 0;

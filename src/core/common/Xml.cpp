@@ -14,7 +14,6 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
-#include <sstream>
 #include <type_traits>
 
 namespace tessel::xml {
@@ -177,9 +176,11 @@ std::optional<QString> elementText(const pugi::xml_node& element)
 
 pugi::xml_node_type textNodeType(const QString& text)
 {
-    // The parser drops character data made only of these four characters.
+    // The parser drops character data made only of these four characters. A CDATA section has no
+    // way to say carriage return, though: a text holding one stays character data, where the
+    // writer turns it into a reference, which the parser does not take for a blank.
     const auto blank = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; };
-    if (!text.isEmpty() && std::all_of(text.cbegin(), text.cend(), blank))
+    if (!text.isEmpty() && !text.contains(u'\r') && std::all_of(text.cbegin(), text.cend(), blank))
         return pugi::node_cdata;
     return pugi::node_pcdata;
 }
@@ -249,12 +250,43 @@ int lineOf(const QByteArray& data, const pugi::xml_node& node)
     return lineAtOffset(data, static_cast<qsizetype>(offset));
 }
 
+namespace {
+
+// Every reader turns a raw carriage return into a line feed, so a value that holds one would come back
+// changed. pugixml writes CR, LF and TAB of attribute values as references already, and its own line
+// breaks as LF; a raw CR that reaches this writer is therefore one of a text's own, and is written as
+// a reference.
+class CrEscapingWriter final : public pugi::xml_writer
+{
+public:
+    void write(const void* data, size_t size) override
+    {
+        const char* p = static_cast<const char*>(data);
+        const char* const end = p + size;
+        while (p != end) {
+            const auto* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
+            const char* const stop = cr ? cr : end;
+            m_bytes.append(p, stop - p);
+            if (!cr)
+                break;
+            m_bytes.append("&#13;");
+            p = cr + 1;
+        }
+    }
+
+    QByteArray take() { return std::move(m_bytes); }
+
+private:
+    QByteArray m_bytes;
+};
+
+} // namespace
+
 QByteArray toBytes(const pugi::xml_document& doc)
 {
-    std::ostringstream out;
+    CrEscapingWriter out;
     doc.save(out, "  ", pugi::format_default | pugi::format_no_declaration, pugi::encoding_utf8);
-    const std::string s = out.str();
-    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+    return out.take();
 }
 
 } // namespace tessel::xml

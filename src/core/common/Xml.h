@@ -41,7 +41,8 @@ pugi::xml_node topLevelElement(const pugi::xml_document& doc, const char* name);
 std::optional<QString> elementText(const pugi::xml_node& element);
 
 // Node kind that carries text back unchanged through the parser: a text of blanks, tabs and line
-// breaks alone would vanish as plain character data, so it goes into a CDATA section instead.
+// breaks alone would vanish as plain character data, so it goes into a CDATA section instead,
+// unless it holds a carriage return, which only character data can carry (as a reference).
 pugi::xml_node_type textNodeType(const QString& text);
 
 // Text of the first child element called name, under the same rule; nullopt when missing.
@@ -74,6 +75,8 @@ inline QString toQString(const char* utf8)
 }
 
 // Serialises the document as the project files are written: indented, UTF-8, no declaration.
+// Every value reads back as it was, carriage returns included, except in a CDATA section or a
+// comment, which cannot carry one (textNodeType never asks for such a section).
 QByteArray toBytes(const pugi::xml_document& doc);
 
 } // namespace tessel::xml

@@ -61,9 +61,8 @@ TFDivezaRavaDudo::TFDivezaRavaDudo(const QString& programFolder, QWidget* parent
 
 TFDivezaRavaDudo::~TFDivezaRavaDudo()
 {
-    // The windows borrow m_values, which goes with this window's members before QWidget deletes
-    // the children: the windows go first.
-    qDeleteAll(findChildren<QDialog*>(Qt::FindDirectChildrenOnly));
+    // Every window borrows m_values.
+    deleteChildWindows(this);
 }
 
 void TFDivezaRavaDudo::FormCreate(const QString& programFolder)

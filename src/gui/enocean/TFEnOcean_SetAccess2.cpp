@@ -83,6 +83,11 @@ TFEnOcean_SetAccess2::TFEnOcean_SetAccess2(AppValues& values, QWidget* parent)
     FormCreate();
 }
 
+TFEnOcean_SetAccess2::~TFEnOcean_SetAccess2()
+{
+    deleteChildWindows(this);
+}
+
 void TFEnOcean_SetAccess2::setDialogs(TFEnOcean_Device* device, TFEnOcean_Variable* variable)
 {
     FEnOcean_Device = device;

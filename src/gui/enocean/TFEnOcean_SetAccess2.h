@@ -46,6 +46,8 @@ public:
     static constexpr int ValueColumnWidth = 300;
 
     TFEnOcean_SetAccess2(AppValues& values, QWidget* parent);
+    // The dialogs, the map and the radio windows over this one borrow m_model: they go first.
+    ~TFEnOcean_SetAccess2() override;
 
     // The device and variable dialogs are made after this window; they are known from then on.
     void setDialogs(TFEnOcean_Device* device, TFEnOcean_Variable* variable);

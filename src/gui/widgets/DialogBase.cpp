@@ -132,4 +132,10 @@ void DialogBase::placeChrome(int width, int height)
         P_Button->setGeometry(0, height - ButtonPanel::Height, width, ButtonPanel::Height);
 }
 
+void deleteChildWindows(QWidget* owner)
+{
+    // Direct children only: a window deletes its own child windows, from its own destructor.
+    qDeleteAll(owner->findChildren<QDialog*>(Qt::FindDirectChildrenOnly));
+}
+
 } // namespace tessel::gui

@@ -96,4 +96,9 @@ private:
     Setup m_setup;
 };
 
+// Deletes the windows made over owner (its direct child dialogs, with theirs). A window whose members
+// its child windows borrow (the main window's application values, the access window's model) calls
+// it in its destructor: QWidget deletes the children only after those members are gone.
+void deleteChildWindows(QWidget* owner);
+
 } // namespace tessel::gui
