@@ -86,7 +86,7 @@ bool reportSecurity(const RadioContext& context)
             any = true;
         }
         if (s.secured > 0 && s.verified == 0) {
-            errLine(QStringLiteral("warning: none of the %1 secured telegrams of %2 verified (last: %3)")
+            errLine(QStringLiteral("warning: none of the %1 telegrams of %2 that need security verified (last: %3)")
                         .arg(s.secured)
                         .arg(deviceIdText(s.id), s.lastFailure ? secureOutcomeKey(*s.lastFailure) : QString()));
             any = true;

@@ -149,8 +149,8 @@ TEST(CliDecode, SecuredTelegramsVerifyOrSayWhy)
         QStringLiteral("--config"), radio + QStringLiteral("secure"), radio + QStringLiteral("secure.txt")};
     const CliRun r = run(args);
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, QStringLiteral("warning: none of the 1 secured telegrams of 0x01A2B3C5 verified (last: "
-                                    "cmac-mismatch)\n"));
+    EXPECT_EQ(r.err, QStringLiteral("warning: none of the 1 telegrams of 0x01A2B3C5 that need security verified "
+                                    "(last: cmac-mismatch)\n"));
     const QStringList out = r.out.split(u'\n');
     const QStringList expected{
         QStringLiteral("0x019EB63B 35 - dBm 24 4B ** ** ** ** ** ** ** status 0x00"),
@@ -303,7 +303,8 @@ TEST(CliMonitor, SecuredTelegramsVerifyAsTheyCome)
     EXPECT_TRUE(r.out.contains(QStringLiteral("    Rocker 1st action = 1 (Button A0)"))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("key hidden"))) << r.out.toStdString();
     EXPECT_FALSE(r.out.contains(QStringLiteral("45 6E 4F"))) << r.out.toStdString();
-    EXPECT_TRUE(r.err.contains(QStringLiteral("warning: none of the 1 secured telegrams of 0x01A2B3C5 verified")))
+    EXPECT_TRUE(
+        r.err.contains(QStringLiteral("warning: none of the 1 telegrams of 0x01A2B3C5 that need security verified")))
         << r.err.toStdString();
 }
 

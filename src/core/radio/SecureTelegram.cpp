@@ -225,12 +225,6 @@ SecureResult verifySecureTelegram(const RadioTelegram& t, const SecureSettings& 
         r.detail = QStringLiteral("no MAC (CMACAlg 0): nothing tells a genuine telegram from a forged one");
         return r;
     }
-    const std::optional<Cut> c = cut(t.payload, s);
-    if (!c) {
-        r.outcome = Outcome::Malformed;
-        r.detail = QStringLiteral("%1 bytes are too few for data, a %2").arg(t.payload.size()).arg(layoutText(s));
-        return r;
-    }
     SecureCipher cipher(s.key);
     if (!cipher.ok()) {
         r.outcome = Outcome::NotSupported;
@@ -239,6 +233,13 @@ SecureResult verifySecureTelegram(const RadioTelegram& t, const SecureSettings& 
     }
     const std::uint64_t range = s.rollCodeRange();
     const std::uint64_t expected = lastAccepted ? (std::uint64_t{*lastAccepted} + 1) % range : s.rollCode % range;
+    const std::optional<Cut> c = cut(t.payload, s);
+    if (!c) {
+        r.outcome = Outcome::Malformed;
+        r.detail = QStringLiteral("%1 bytes are too few for data, a %2").arg(t.payload.size()).arg(layoutText(s));
+        r.hint = hintFor(cipher, t, s, expected);
+        return r;
+    }
     MacCheck check(cipher, t.rorg, *c, s.rollCodeBytes());
 
     std::optional<std::uint64_t> code;
@@ -258,14 +259,16 @@ SecureResult verifySecureTelegram(const RadioTelegram& t, const SecureSettings& 
         code = search(check, range, expected, RollCodeWindow, 1);
         if (!code) {
             // Not where the gateway looks: behind it (a replay), or further ahead (a start value set
-            // too low, or presses the gateway never heard).
+            // too low, or presses the gateway never heard). Only to tell which, so without wrapping
+            // around the counter's range, where behind and ahead would be one.
+            const std::uint64_t below = expected;
+            const std::uint64_t above = range - std::min(range, expected + RollCodeWindow);
             if (const std::optional<std::uint64_t> back =
-                    search(check, range, (expected + range - 1) % range, std::min(DiagnosisReach, range / 2), -1)) {
+                    search(check, range, expected - 1, std::min(DiagnosisReach, below), -1)) {
                 code = back;
                 r.outcome = lastAccepted && *back == *lastAccepted ? Outcome::Replayed : Outcome::Behind;
             } else if (const std::optional<std::uint64_t> ahead =
-                           search(check, range, (expected + RollCodeWindow) % range,
-                                  std::min(DiagnosisReach, range / 2 - RollCodeWindow), 1)) {
+                           search(check, range, expected + RollCodeWindow, std::min(DiagnosisReach, above), 1)) {
                 code = ahead;
                 r.outcome = Outcome::BeyondWindow;
                 r.detail = QStringLiteral("rolling code %1 opens it, %2 past the window of %3 that starts at %4")
