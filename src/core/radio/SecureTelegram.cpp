@@ -184,11 +184,6 @@ bool SecureResult::isTeachIn() const
     }
 }
 
-bool SecureResult::isFailure() const
-{
-    return outcome != Outcome::Verified && outcome != Outcome::TeachInLearned && outcome != Outcome::TeachInFirstPart;
-}
-
 std::optional<std::pair<std::uint8_t, std::uint8_t>> ptmRockerTelegram(int value)
 {
     // D2-03-00 value -> F6-02-01 data and status, from 5 to 15.

@@ -68,7 +68,6 @@ struct SecureResult
 
     bool verified() const { return outcome == Outcome::Verified; }
     bool isTeachIn() const;
-    bool isFailure() const; // every outcome that means the gateway would not take the telegram
 };
 
 // Checks a secured telegram (RORG 0x30 or 0x31) with the settings: the rolling code as sent, or,
