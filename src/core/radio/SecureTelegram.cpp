@@ -134,8 +134,8 @@ std::optional<QString> innerTelegram(SecureCipher& cipher, const RadioTelegram& 
                                      SecureResult& result)
 {
     if (s.dataCript == 2)
-        return QStringLiteral("AES-CBC data are not deciphered: the Alliance's current security specification no "
-                              "longer defines AES-CBC, and Tessel does not guess its vector and padding");
+        return QStringLiteral("AES-CBC data are not deciphered: the EnOcean Alliance's current security standard "
+                              "no longer defines AES-CBC, and Tessel does not guess its vector and padding");
     QByteArray plain = c.data;
     if (s.dataCript == 1) {
         const std::optional<QByteArray> deciphered = cipher.vaes(rollCodeBytes(rollingCode, s.rollCodeBytes()), c.data);

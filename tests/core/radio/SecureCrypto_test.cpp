@@ -1,6 +1,6 @@
 // AES-128, its CMAC and VAES through libgcrypt, against published answers: FIPS-197, RFC 4493 (the
 // examples of NIST SP 800-38B), and the worked examples of the EnOcean Alliance's security
-// specification (annex A.4: an encapsulated 4BS telegram, a PTM switch, a 31-byte message).
+// standard (its annex A.4: an encapsulated 4BS telegram, a PTM switch, a 31-byte message).
 #include "radio/SecureCrypto.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ QByteArray hex(const char* text)
 }
 
 const char* const Rfc4493Key = "2b7e151628aed2a6abf7158809cf4f3c";
-// "EnOcean GmbH.13" and a zero byte: the key of the specification's first two examples.
+// "EnOcean GmbH.13" and a zero byte: the key of the Alliance's first two examples.
 const char* const AllianceKey = "456E4F6365616E20476D62482E313300";
 
 } // namespace
