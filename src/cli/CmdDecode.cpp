@@ -15,7 +15,9 @@ int runDecode(const QStringList& arguments)
         "Decodes a capture without the hardware: raw frames as the Monitor window saves them, or text with one "
         "frame or one radio telegram (RORG, data, sender ID, status) in hexadecimal per line. Telegrams of the "
         "devices that the configuration knows are decoded with the catalog; the variables the gateway exposes are "
-        "marked. What cannot be read is reported on stderr and makes the exit code 1."));
+        "marked. Secured telegrams are verified (with the configured security, or with what a secure teach-in in "
+        "the capture taught) and what they carry is decoded. What cannot be read, a device whose secured telegrams "
+        "never verify and a teach-in left half-way are reported on stderr and make the exit code 1."));
     parser.addHelpOption();
     const RadioOptions options;
     options.addTo(parser);
@@ -40,7 +42,8 @@ int runDecode(const QStringList& arguments)
         printFrame(context, frame);
     for (const QString& problem : capture.problems)
         errLine(QStringLiteral("warning: ") + problem);
-    return capture.problems.isEmpty() ? ExitOk : ExitFailure;
+    const bool insecure = reportSecurity(context);
+    return capture.problems.isEmpty() && !insecure ? ExitOk : ExitFailure;
 }
 
 const Registrar

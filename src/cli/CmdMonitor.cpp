@@ -23,7 +23,9 @@ int runMonitor(const QStringList& arguments)
     parser.setApplicationDescription(QStringLiteral(
         "Listens to a USB gateway (57600 baud, 8N1) and prints one line, or one JSON object, per telegram, "
         "decoded where the configuration knows the device. The stick's version and anything dropped from the line "
-        "go to stderr. Ends on Ctrl-C, after N telegrams or after S seconds; a port that fails ends it with 1."));
+        "go to stderr. Secured telegrams show whether they verify; at the end, stderr names the devices whose "
+        "secured telegrams never did. Ends on Ctrl-C, after N telegrams or after S seconds; a port that fails ends "
+        "it with 1."));
     parser.addHelpOption();
     const RadioOptions options;
     options.addTo(parser);
@@ -94,6 +96,8 @@ int runMonitor(const QStringList& arguments)
         QTimer::singleShot(std::chrono::seconds(*seconds), [] { QCoreApplication::exit(ExitOk); });
     const int loop = QCoreApplication::exec();
     session.stop();
+    // Said at the end too, since the lines of a long run scroll away; the exit code stays the port's.
+    (void)reportSecurity(context);
     return exitCode != ExitOk ? exitCode : loop;
 }
 

@@ -4,6 +4,8 @@
 #include "radio/Esp3.h"
 #include "support/PseudoTerminal.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -137,6 +139,103 @@ TEST(CliDecode, RefusesWhatItCannotRead)
     }
 }
 
+// A switch taught in during the capture and a sensor set by hand verify and read as their profiles;
+// a replay and a sensor whose MAC length is set wrong are said, and the latter fails the run. The
+// key that the teach-in carried shows only when asked for, in the telegram's bytes too.
+TEST(CliDecode, SecuredTelegramsVerifyOrSayWhy)
+{
+    const QStringList args{
+        QStringLiteral("decode"),   QStringLiteral("--catalog"),      catalog,
+        QStringLiteral("--config"), radio + QStringLiteral("secure"), radio + QStringLiteral("secure.txt")};
+    const CliRun r = run(args);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, QStringLiteral("warning: none of the 1 telegrams of 0x01A2B3C5 that need security verified "
+                                    "(last: cmac-mismatch)\n"));
+    const QStringList out = r.out.split(u'\n');
+    const QStringList expected{
+        QStringLiteral("0x019EB63B 35 - dBm 24 4B ** ** ** ** ** ** ** status 0x00"),
+        QStringLiteral("  secure teach-in (PTM, rocker A): part 1 of 2, waiting for the second"),
+        QStringLiteral("0x019EB63B 35 - dBm 40 ** ** ** ** ** ** ** ** ** ** ** status 0x00"),
+        QStringLiteral("  secure teach-in (PTM, rocker A): learned 16-bit rolling code, not sent; 3-byte MAC; VAES; "
+                       "PTM; rolling code 49407; key hidden"),
+        QStringLiteral("0x019EB63B 30 - dBm D0 B5 18 FB status 0x00"),
+        QStringLiteral("  security: verified, rolling code 49407 (settings of its teach-in)"),
+        QStringLiteral("  inside: F6 30 status 0x30"),
+        QStringLiteral("  F6-02-01 Light and Blind Control - Application Style 1, case 1 (T21 = 1, NU = 1)"),
+        QStringLiteral("    Rocker 1st action = 1 (Button A0) [exposed: Position 5, Bit Start 0]"),
+    };
+    EXPECT_EQ(out.mid(0, expected.size()), expected) << r.out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("  security: rolling code replayed (settings of its teach-in): rolling "
+                                            "code 49408 was accepted before")))
+        << r.out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("  security: verified, rolling code 12648430 (settings of the "
+                                            "configuration)")))
+        << r.out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("  security: it verifies with a 24-bit rolling code not sent and a 3-byte "
+                                            "MAC (rolling code 12648430)")))
+        << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("45 6E 4F 63"))) << r.out.toStdString();
+
+    const CliRun shown = run(args + QStringList{QStringLiteral("--show-keys")});
+    EXPECT_TRUE(shown.out.contains(QStringLiteral("0x019EB63B 35 - dBm 24 4B C0 FF 45 6E 4F 63 65 status 0x00")));
+    EXPECT_TRUE(shown.out.contains(QStringLiteral("key 45 6E 4F 63 65 61 6E 20 47 6D 62 48 2E 31 33 00")));
+
+    for (const bool showKeys : {false, true}) {
+        QStringList jsonArgs = args;
+        jsonArgs.insert(1, QStringLiteral("--json"));
+        if (showKeys)
+            jsonArgs.insert(1, QStringLiteral("--show-keys"));
+        const CliRun json = run(jsonArgs);
+        const QStringList lines = json.out.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 7) << json.out.toStdString();
+        const QJsonObject learned = QJsonDocument::fromJson(lines[1].toUtf8()).object();
+        EXPECT_EQ(learned[QStringLiteral("data")].toString(),
+                  showKeys ? QStringLiteral("40616E20476D62482E313300") : QStringLiteral("40**********************"));
+        const QJsonObject settings = learned[QStringLiteral("security")][QStringLiteral("learned")].toObject();
+        EXPECT_EQ(settings[QStringLiteral("key")].toString(),
+                  showKeys ? QStringLiteral("456E4F6365616E20476D62482E313300") : QStringLiteral("hidden"));
+        EXPECT_EQ(settings[QStringLiteral("rollCode")].toString(), QStringLiteral("49407"));
+        EXPECT_EQ(settings[QStringLiteral("slf")].toString(), QStringLiteral("4B"));
+        const QJsonObject pressed =
+            QJsonDocument::fromJson(lines[2].toUtf8()).object()[QStringLiteral("security")].toObject();
+        EXPECT_EQ(pressed[QStringLiteral("outcome")].toString(), QStringLiteral("verified"));
+        EXPECT_EQ(pressed[QStringLiteral("rollingCode")].toInt(), 49407);
+        const QJsonObject wrong =
+            QJsonDocument::fromJson(lines[6].toUtf8()).object()[QStringLiteral("security")].toObject();
+        EXPECT_EQ(wrong[QStringLiteral("outcome")].toString(), QStringLiteral("cmac-mismatch"));
+    }
+}
+
+// Half a teach-in at the end of a capture, and a teach-in enciphered with a pre-shared key that only
+// --psk opens.
+TEST(CliDecode, TeachInsLeftHalfOrLockedAreReported)
+{
+    const CliRun half = run({QStringLiteral("decode"), QStringLiteral("--catalog"), catalog, QStringLiteral("-")},
+                            "35 24 4B C0 FF 45 6E 4F 63 65 01 9E B6 3B 00\n");
+    EXPECT_EQ(half.exitCode, 1);
+    EXPECT_EQ(half.err, QStringLiteral("warning: the secure teach-in of 0x019EB63B stopped after its first part; "
+                                       "nothing was learned\n"));
+
+    // One telegram: rolling code 1 and key 00 11 .. FF, enciphered under the pre-shared key "secret"
+    // (as the dialog's Key text), 24-bit rolling code not sent, 3-byte MAC, VAES.
+    const QByteArray locked = "35 18 8B 63 D5 54 AF 47 E3 1D 8D 08 8A 57 65 EB 78 1A 91 A9 28 70 01 A2 B3 C4 00\n";
+    const CliRun noKey =
+        run({QStringLiteral("decode"), QStringLiteral("--catalog"), catalog, QStringLiteral("-")}, locked);
+    EXPECT_TRUE(noKey.out.contains(QStringLiteral("pre-shared key needed, nothing learned")))
+        << noKey.out.toStdString();
+    const CliRun opened = run({QStringLiteral("decode"), QStringLiteral("--catalog"), catalog, QStringLiteral("--psk"),
+                               QStringLiteral("secret"), QStringLiteral("--show-keys"), QStringLiteral("-")},
+                              locked);
+    EXPECT_TRUE(opened.out.contains(QStringLiteral("learned 24-bit rolling code, not sent; 3-byte MAC; VAES; rolling "
+                                                   "code 1; key 00 11 22 33 44 55 66 77 88 99 AA BB CC DD EE FF")))
+        << opened.out.toStdString();
+    EXPECT_EQ(run({QStringLiteral("decode"), QStringLiteral("--catalog"), catalog, QStringLiteral("--psk"),
+                   QStringLiteral("a key much too long for a text"), QStringLiteral("-")},
+                  locked)
+                  .exitCode,
+              2);
+}
+
 #if defined(TESSEL_HAS_PTY)
 
 TEST(CliMonitor, ListensOnThePortUntilTheCount)
@@ -181,6 +280,32 @@ TEST(CliMonitor, ListensOnThePortUntilTheCount)
     EXPECT_EQ(out.mid(0, 4).join(u'\n') + u'\n', Temperature);
     EXPECT_EQ(out[4], QStringLiteral("packet type 0x04: 02"));
     EXPECT_EQ(out[5], QStringLiteral("0xFEFBF71C F6 -74 dBm 30 status 0x30"));
+}
+
+// On the line as in a capture: a switch teaches itself in and its press verifies; the key stays hidden.
+TEST(CliMonitor, SecuredTelegramsVerifyAsTheyCome)
+{
+    tessel::test::PseudoTerminal pty;
+    ASSERT_TRUE(pty.ok());
+    QProcess p;
+    p.start(QStringLiteral(TESSEL_CLI), {QStringLiteral("monitor"), QStringLiteral("--port"), pty.slave(),
+                                         QStringLiteral("--count"), QStringLiteral("4"), QStringLiteral("--catalog"),
+                                         catalog, QStringLiteral("--config"), radio + QStringLiteral("secure")});
+    ASSERT_EQ(pty.read(16).size(), 16);
+    ASSERT_TRUE(pty.write(frame(0x01, "35244bc0ff456e4f6365019eb63b00", "01ffffffff3a00") +
+                          frame(0x01, "3540616e20476d62482e313300019eb63b00", "01ffffffff3a00") +
+                          frame(0x01, "30d0b518fb019eb63b00", "01ffffffff3a00") +
+                          frame(0x01, "313eeac4a2dfeaf20e01a2b3c500", "01ffffffff3a00")));
+    const CliRun r = finish(p);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("  security: verified, rolling code 49407 (settings of its teach-in)")))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("    Rocker 1st action = 1 (Button A0)"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("key hidden"))) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("45 6E 4F"))) << r.out.toStdString();
+    EXPECT_TRUE(
+        r.err.contains(QStringLiteral("warning: none of the 1 telegrams of 0x01A2B3C5 that need security verified")))
+        << r.err.toStdString();
 }
 
 TEST(CliMonitor, PortThatGoesAwayOrCannotBeOpenedFails)

@@ -88,7 +88,187 @@ QString teachInLine(const TeachIn& t, const TCatalog_EnOcean& catalog)
     return line;
 }
 
+// The payload as the line shows it: a secure teach-in's key bytes masked.
+QString payloadText(const RadioTelegram& t, bool showKeys, QChar separator)
+{
+    QByteArray shown = t.payload.toHex().toUpper();
+    if (t.rorg == rorg::SecureTeachIn && !showKeys && !t.payload.isEmpty()) {
+        const bool first = (static_cast<std::uint8_t>(t.payload[0]) >> 6) == 0;
+        const qsizetype open = std::min<qsizetype>(t.payload.size(), first ? 2 : 1);
+        for (qsizetype i = 2 * open; i < shown.size(); ++i)
+            shown[i] = '*';
+    }
+    if (separator.isNull())
+        return QString::fromLatin1(shown);
+    QString text;
+    for (qsizetype i = 0; i < shown.size(); i += 2) {
+        if (i > 0)
+            text += separator;
+        text += QLatin1String(shown.mid(i, 2));
+    }
+    return text;
+}
+
+QString hex2(int value)
+{
+    return QString::number(value, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+}
+
+QString outcomeText(SecureResult::Outcome o)
+{
+    using Outcome = SecureResult::Outcome;
+    switch (o) {
+    case Outcome::Verified:
+        return QStringLiteral("verified");
+    case Outcome::CmacMismatch:
+        return QStringLiteral("the MAC does not match within the window");
+    case Outcome::Replayed:
+        return QStringLiteral("rolling code replayed");
+    case Outcome::Behind:
+        return QStringLiteral("rolling code behind");
+    case Outcome::BeyondWindow:
+        return QStringLiteral("rolling code beyond the window");
+    case Outcome::NotSupported:
+        return QStringLiteral("not supported");
+    case Outcome::Malformed:
+        return QStringLiteral("unreadable");
+    case Outcome::ConfiguredUnsecure:
+        return QStringLiteral("secured telegram of a device configured Unsecure");
+    case Outcome::AwaitingTeachIn:
+        return QStringLiteral("waiting for the teach-in");
+    case Outcome::UnknownSender:
+        return QStringLiteral("secured telegram of a sender that is not configured");
+    case Outcome::SettingsUnusable:
+        return QStringLiteral("the configured security cannot be used");
+    case Outcome::TeachInLearned:
+        return QStringLiteral("learned");
+    case Outcome::TeachInFirstPart:
+        return QStringLiteral("part 1 of 2, waiting for the second");
+    case Outcome::TeachInHalf:
+        return QStringLiteral("half a teach-in, nothing learned");
+    case Outcome::TeachInMismatch:
+        return QStringLiteral("the parts do not fit, nothing learned");
+    case Outcome::TeachInNeedsKey:
+        return QStringLiteral("pre-shared key needed, nothing learned");
+    case Outcome::TeachInNotSupported:
+        return QStringLiteral("not supported, nothing learned");
+    case Outcome::TeachInMalformed:
+        return QStringLiteral("unreadable, nothing learned");
+    case Outcome::UnsecuredFromSecureDevice:
+        return QStringLiteral("unsecured telegram of a device configured secure");
+    }
+    return {};
+}
+
+QString sourceText(SecureResult::Source s)
+{
+    switch (s) {
+    case SecureResult::Source::Configuration:
+        return QStringLiteral("settings of the configuration");
+    case SecureResult::Source::TeachIn:
+        return QStringLiteral("settings of its teach-in");
+    case SecureResult::Source::None:
+        break;
+    }
+    return {};
+}
+
+QString keyText(const KeyBytes& key, bool showKeys)
+{
+    return showKeys ? keyHex(key) : QStringLiteral("hidden");
+}
+
+QJsonObject learnedJson(const SecureSettings& s, bool showKeys)
+{
+    return QJsonObject{{QStringLiteral("secureType"), 2},
+                       {QStringLiteral("key"), showKeys ? keyHex(s.key, QChar()) : QStringLiteral("hidden")},
+                       {QStringLiteral("rollCode"), QString::number(s.rollCode)},
+                       {QStringLiteral("rollCodeAlg"), s.rollCodeAlg},
+                       {QStringLiteral("rollCodeTx"), s.rollCodeTx},
+                       {QStringLiteral("cmacAlg"), s.cmacAlg},
+                       {QStringLiteral("dataCript"), s.dataCript},
+                       {QStringLiteral("ptm"), s.ptm},
+                       {QStringLiteral("slf"), hex2(securityLevelFormat(s))},
+                       {QStringLiteral("text"), settingsText(s)}};
+}
+
+QJsonObject securityJson(const SecureResult& r, bool showKeys)
+{
+    QJsonObject o{{QStringLiteral("outcome"), secureOutcomeKey(r.outcome)}};
+    if (r.source != SecureResult::Source::None)
+        o[QStringLiteral("source")] = r.source == SecureResult::Source::Configuration ? QStringLiteral("configuration")
+                                                                                      : QStringLiteral("teach-in");
+    if (r.rollingCode)
+        o[QStringLiteral("rollingCode")] = static_cast<double>(*r.rollingCode);
+    if (!r.detail.isEmpty())
+        o[QStringLiteral("detail")] = r.detail;
+    if (!r.hint.isEmpty())
+        o[QStringLiteral("hint")] = r.hint;
+    if (r.inner)
+        o[QStringLiteral("inner")] =
+            QJsonObject{{QStringLiteral("rorg"), hex2(r.inner->rorg)},
+                        {QStringLiteral("data"), QString::fromLatin1(r.inner->payload.toHex().toUpper())},
+                        {QStringLiteral("status"), r.inner->status}};
+    if (r.isTeachIn()) {
+        o[QStringLiteral("part")] = r.part + 1;
+        o[QStringLiteral("parts")] = r.parts;
+        o[QStringLiteral("presharedKey")] = r.presharedKey;
+        if (r.ptmRocker >= 0)
+            o[QStringLiteral("ptmRocker")] = r.ptmRocker == 0 ? QStringLiteral("A") : QStringLiteral("B");
+    }
+    if (r.learned)
+        o[QStringLiteral("learned")] = learnedJson(*r.learned, showKeys);
+    if (!r.differences.isEmpty())
+        o[QStringLiteral("differences")] = QJsonArray::fromStringList(r.differences);
+    return o;
+}
+
 } // namespace
+
+QStringList securityLines(const SecureResult& r, bool showKeys)
+{
+    QStringList lines;
+    if (r.isTeachIn()) {
+        QString head = QStringLiteral("secure teach-in");
+        QStringList traits;
+        if (r.ptmRocker >= 0)
+            traits.append(r.ptmRocker == 0 ? QStringLiteral("PTM, rocker A") : QStringLiteral("PTM, rocker B"));
+        if (r.presharedKey)
+            traits.append(QStringLiteral("pre-shared key"));
+        if (!traits.isEmpty())
+            head += QStringLiteral(" (%1)").arg(traits.join(QStringLiteral("; ")));
+        QString line = head + QStringLiteral(": ") + outcomeText(r.outcome);
+        if (r.learned)
+            line += QStringLiteral(" %1; rolling code %2; key %3")
+                        .arg(settingsText(*r.learned))
+                        .arg(r.learned->rollCode)
+                        .arg(keyText(r.learned->key, showKeys));
+        if (!r.detail.isEmpty())
+            line += QStringLiteral(" (%1)").arg(r.detail);
+        lines.append(line);
+        if (!r.differences.isEmpty())
+            lines.append(QStringLiteral("differs from the configuration: ") + r.differences.join(QStringLiteral("; ")));
+        return lines;
+    }
+    QString line = QStringLiteral("security: ") + outcomeText(r.outcome);
+    if (r.outcome == SecureResult::Outcome::Verified)
+        line += r.rollingCode ? QStringLiteral(", rolling code %1").arg(*r.rollingCode)
+                              : QStringLiteral(", no rolling code");
+    const QString source = sourceText(r.source);
+    if (!source.isEmpty())
+        line += QStringLiteral(" (%1)").arg(source);
+    if (!r.detail.isEmpty())
+        line += QStringLiteral(": ") + r.detail;
+    lines.append(line);
+    if (!r.hint.isEmpty())
+        lines.append(QStringLiteral("security: ") + r.hint);
+    if (r.inner)
+        lines.append(QStringLiteral("inside: %1 %2 status 0x%3")
+                         .arg(hex2(r.inner->rorg),
+                              r.inner->payload.isEmpty() ? QStringLiteral("-") : hexBytes(r.inner->payload),
+                              hex2(r.inner->status)));
+    return lines;
+}
 
 QString profileTitle(const ProfileNumbers& profile, const TCatalog_EnOcean& catalog)
 {
@@ -96,7 +276,7 @@ QString profileTitle(const ProfileNumbers& profile, const TCatalog_EnOcean& cata
     return type ? profileText(profile) + QLatin1Char(' ') + type->Title : profileText(profile);
 }
 
-QString telegramLine(const RadioTelegram& t, const QDateTime& time)
+QString telegramLine(const RadioTelegram& t, const QDateTime& time, bool showKeys)
 {
     QString line;
     if (time.isValid())
@@ -105,15 +285,21 @@ QString telegramLine(const RadioTelegram& t, const QDateTime& time)
         QStringLiteral("%1 %2 %3 %4 status 0x%5")
             .arg(deviceIdText(t.senderId), QString::number(t.rorg, 16).toUpper().rightJustified(2, QLatin1Char('0')),
                  t.dBm ? QStringLiteral("%1 dBm").arg(*t.dBm) : QStringLiteral("- dBm"),
-                 t.payload.isEmpty() ? QStringLiteral("-") : hexBytes(t.payload),
+                 t.payload.isEmpty() ? QStringLiteral("-") : payloadText(t, showKeys, QLatin1Char(' ')),
                  QString::number(t.status, 16).toUpper().rightJustified(2, QLatin1Char('0')));
     return line;
 }
 
-QStringList decodedLines(const DecodedTelegram& d, const TCatalog_EnOcean& catalog)
+QStringList decodedLines(const DecodedTelegram& d, const TCatalog_EnOcean& catalog, bool showKeys)
 {
     QStringList lines;
-    if (d.teachIn.isTeachIn())
+    // A secure teach-in that security read says more than the plain recognition does.
+    const bool secureTeachIn = d.secure && d.secure->isTeachIn();
+    if (d.secure) {
+        for (const QString& line : securityLines(*d.secure, showKeys))
+            lines.append(QStringLiteral("  ") + line);
+    }
+    if (d.teachIn.isTeachIn() && !secureTeachIn)
         lines.append(QStringLiteral("  ") + teachInLine(d.teachIn, catalog));
     for (const DecodedEntry& e : d.entries) {
         QString head = QStringLiteral("  ") + profileText(e.profile);
@@ -139,7 +325,7 @@ QStringList decodedLines(const DecodedTelegram& d, const TCatalog_EnOcean& catal
     return lines;
 }
 
-QJsonObject decodedJson(const DecodedTelegram& d, const TCatalog_EnOcean& catalog, const QDateTime& time)
+QJsonObject decodedJson(const DecodedTelegram& d, const TCatalog_EnOcean& catalog, const QDateTime& time, bool showKeys)
 {
     const RadioTelegram& t = d.telegram;
     QJsonObject o;
@@ -147,7 +333,7 @@ QJsonObject decodedJson(const DecodedTelegram& d, const TCatalog_EnOcean& catalo
         o[QStringLiteral("time")] = time.toString(Qt::ISODateWithMs);
     o[QStringLiteral("id")] = deviceIdText(t.senderId);
     o[QStringLiteral("rorg")] = QString::number(t.rorg, 16).toUpper().rightJustified(2, QLatin1Char('0'));
-    o[QStringLiteral("data")] = QString::fromLatin1(t.payload.toHex().toUpper());
+    o[QStringLiteral("data")] = payloadText(t, showKeys, QChar());
     o[QStringLiteral("status")] = t.status;
     if (t.subTelegrams)
         o[QStringLiteral("subTelegrams")] = *t.subTelegrams;
@@ -156,6 +342,8 @@ QJsonObject decodedJson(const DecodedTelegram& d, const TCatalog_EnOcean& catalo
     if (t.dBm)
         o[QStringLiteral("dBm")] = *t.dBm;
     o[QStringLiteral("configured")] = d.device >= 0;
+    if (d.secure)
+        o[QStringLiteral("security")] = securityJson(*d.secure, showKeys);
     if (d.teachIn.isTeachIn()) {
         QJsonObject ti{{QStringLiteral("kind"), teachInKindText(d.teachIn.kind)}};
         if (d.teachIn.profile) {

@@ -18,12 +18,17 @@ class TCatalog_EnOcean;
 // The text forms that the monitor command, the decode command and the Monitor window share, so that
 // support reads the same lines from a capture as the engineer saw on site.
 
-// "0x0180ABCD A5 -62 dBm 08 28 0A 80 status 0x00", with the time in front when it is valid.
-QString telegramLine(const RadioTelegram& telegram, const QDateTime& time = {});
-// The teach-in and the decoded fields, one line each, indented by two blanks; no lines for an unknown
-// sender that teaches nothing.
-QStringList decodedLines(const DecodedTelegram& decoded, const TCatalog_EnOcean& catalog);
-QJsonObject decodedJson(const DecodedTelegram& decoded, const TCatalog_EnOcean& catalog, const QDateTime& time = {});
+// "0x0180ABCD A5 -62 dBm 08 28 0A 80 status 0x00", with the time in front when it is valid. A secure
+// teach-in carries a key: its bytes after the teach-in info (and the SLF) show as "**" unless showKeys.
+QString telegramLine(const RadioTelegram& telegram, const QDateTime& time = {}, bool showKeys = false);
+// The teach-in, what security said and the decoded fields, one line each, indented by two blanks; no
+// lines for an unknown sender that teaches nothing. A learned key is printed only with showKeys.
+QStringList decodedLines(const DecodedTelegram& decoded, const TCatalog_EnOcean& catalog, bool showKeys = false);
+QJsonObject decodedJson(const DecodedTelegram& decoded, const TCatalog_EnOcean& catalog, const QDateTime& time = {},
+                        bool showKeys = false);
+// "verified, rolling code 49408 (settings of the configuration)", "the MAC does not match within the
+// window: tried ...": what security said, without the two blanks; the second line, if any, is a hint.
+QStringList securityLines(const SecureResult& result, bool showKeys = false);
 // "A5-02-05 Temperature Sensor Range 0°C to +40°C", or the numbers alone when the catalog lacks them.
 QString profileTitle(const ProfileNumbers& profile, const TCatalog_EnOcean& catalog);
 

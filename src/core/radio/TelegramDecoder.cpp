@@ -218,18 +218,16 @@ CaseChoice identifyCase(const TType& type, const RadioTelegram& telegram)
     return {CaseMatch::Ambiguous, -1, std::move(fits)};
 }
 
-DecodedTelegram decodeTelegram(const RadioTelegram& telegram, const TDeviceList& devices,
-                               const TCatalog_EnOcean& catalog)
+namespace {
+
+// The entries of the device's profiles that match the telegram's RORG, read from `source` (the
+// telegram itself, or the one inside a verified secured telegram).
+void decodeEntries(DecodedTelegram& decoded, const RadioTelegram& source, const TDevice_EnOcean& device,
+                   const TCatalog_EnOcean& catalog)
 {
-    DecodedTelegram decoded;
-    decoded.telegram = telegram;
-    decoded.teachIn = recognizeTeachIn(telegram);
-    const TDevice_EnOcean* device = findDevice(devices, telegram.senderId, decoded.device);
-    if (!device)
-        return decoded;
-    for (std::size_t e = 0; e < device->UnidirectionalList.size(); ++e) {
-        const TRorFunTyp& entry = *device->UnidirectionalList[e];
-        if (entry.RorgNum != telegram.rorg)
+    for (std::size_t e = 0; e < device.UnidirectionalList.size(); ++e) {
+        const TRorFunTyp& entry = *device.UnidirectionalList[e];
+        if (entry.RorgNum != source.rorg)
             continue;
         DecodedEntry out;
         out.entry = static_cast<int>(e);
@@ -246,7 +244,7 @@ DecodedTelegram decodeTelegram(const RadioTelegram& telegram, const TDeviceList&
             decoded.entries.push_back(std::move(out));
             continue;
         }
-        const CaseChoice choice = identifyCase(*type, telegram);
+        const CaseChoice choice = identifyCase(*type, source);
         if (choice.match != CaseMatch::Found) {
             out.outcome =
                 choice.match == CaseMatch::None ? DecodedEntry::Outcome::NoCase : DecodedEntry::Outcome::AmbiguousCase;
@@ -260,7 +258,7 @@ DecodedTelegram decodeTelegram(const RadioTelegram& telegram, const TDeviceList&
         const TCase& c = *type->List_Case[static_cast<std::size_t>(choice.index)];
         out.caseTitle = c.Title;
         for (const auto& field : c.List_DataField) {
-            DecodedField f = decodeField(*field, telegram);
+            DecodedField f = decodeField(*field, source);
             for (const auto& var : entry.VariableList) {
                 if (var->CaseIndex == choice.index && var->Data == f.data) {
                     f.exposed = true;
@@ -273,6 +271,42 @@ DecodedTelegram decodeTelegram(const RadioTelegram& telegram, const TDeviceList&
         }
         decoded.entries.push_back(std::move(out));
     }
+}
+
+} // namespace
+
+DecodedTelegram decodeTelegram(const RadioTelegram& telegram, const TDeviceList& devices,
+                               const TCatalog_EnOcean& catalog)
+{
+    DecodedTelegram decoded;
+    decoded.telegram = telegram;
+    decoded.teachIn = recognizeTeachIn(telegram);
+    if (const TDevice_EnOcean* device = findDevice(devices, telegram.senderId, decoded.device))
+        decodeEntries(decoded, telegram, *device, catalog);
+    return decoded;
+}
+
+DecodedTelegram TelegramDecoder::decode(const RadioTelegram& telegram, const TDeviceList& devices,
+                                        const TCatalog_EnOcean& catalog)
+{
+    DecodedTelegram decoded;
+    decoded.telegram = telegram;
+    const TDevice_EnOcean* device = findDevice(devices, telegram.senderId, decoded.device);
+    decoded.secure = m_security.process(telegram, device);
+    const bool isSecured = telegram.rorg == rorg::Secure || telegram.rorg == rorg::SecureEncapsulated;
+    if (isSecured) {
+        // Only what verified is read: the bytes of a secured telegram are no profile's fields.
+        if (!decoded.secure || !decoded.secure->inner)
+            return decoded;
+        const RadioTelegram& inner = *decoded.secure->inner;
+        decoded.teachIn = recognizeTeachIn(inner);
+        if (device)
+            decodeEntries(decoded, inner, *device, catalog);
+        return decoded;
+    }
+    decoded.teachIn = recognizeTeachIn(telegram);
+    if (device)
+        decodeEntries(decoded, telegram, *device, catalog);
     return decoded;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "enocean/TDevice_EnOcean.h"
+#include "radio/SecureSession.h"
 #include "radio/TeachIn.h"
 #include "radio/Telegram.h"
 
@@ -64,8 +65,11 @@ struct DecodedEntry
 struct DecodedTelegram
 {
     RadioTelegram telegram;
-    TeachIn teachIn;
+    TeachIn teachIn; // of the telegram inside a verified secured one, when there is one
     int device = -1; // position in the device list, -1 when the configuration does not know the sender
+    // What security said of the telegram, when it said something (TelegramDecoder only). The entries
+    // of a verified secured telegram are those of the telegram inside it.
+    std::optional<SecureResult> secure;
     std::vector<DecodedEntry> entries;
 };
 
@@ -88,5 +92,20 @@ CaseChoice identifyCase(const TType& type, const RadioTelegram& telegram);
 // configured variables marked. The first device of the list with the sender's ID is the one taken.
 DecodedTelegram decodeTelegram(const RadioTelegram& telegram, const TDeviceList& devices,
                                const TCatalog_EnOcean& catalog);
+
+// Decodes the telegrams of one run (a monitor session, a capture) in their order, keeping what
+// security needs between them: secured telegrams are verified, those inside decoded as any other,
+// secure teach-ins read. decodeTelegram alone knows nothing of secured telegrams.
+class TelegramDecoder
+{
+public:
+    DecodedTelegram decode(const RadioTelegram& telegram, const TDeviceList& devices, const TCatalog_EnOcean& catalog);
+
+    SecureSession& security() { return m_security; }
+    const SecureSession& security() const { return m_security; }
+
+private:
+    SecureSession m_security;
+};
 
 } // namespace tessel

@@ -578,3 +578,42 @@ TEST(RadioText, LinesShowTheDecodedFields)
 }
 
 } // namespace
+
+// Through the decoder object, a secured telegram is read as what it carries once it verifies, and not
+// at all before: its enciphered bytes are no profile's fields.
+TEST(TelegramDecoder, SecuredTelegramsDecodeWhatTheyCarry)
+{
+    TDeviceList list;
+    auto d = std::make_unique<TDevice_EnOcean>();
+    d->Id = QStringLiteral("0x019EB63B");
+    d->Secure_Type = 1;
+    auto entry = std::make_unique<TRorFunTyp>();
+    entry->RorgNum = 0xF6;
+    entry->FuncNum = 0x02;
+    entry->TypeNum = 0x01;
+    d->UnidirectionalList.push_back(std::move(entry));
+    list.push_back(std::move(d));
+
+    TelegramDecoder decoder;
+    const RadioTelegram pressed = telegram("30 D0 B5 18 FB 019EB63B 00");
+    DecodedTelegram before = decoder.decode(pressed, list, bundled());
+    ASSERT_TRUE(before.secure);
+    EXPECT_EQ(before.secure->outcome, SecureResult::Outcome::AwaitingTeachIn);
+    EXPECT_TRUE(before.entries.empty());
+
+    const DecodedTelegram first =
+        decoder.decode(telegram("35 24 4B C0 FF 45 6E 4F 63 65 019EB63B 00"), list, bundled());
+    EXPECT_EQ(first.teachIn.kind, TeachInKind::Secure);
+    (void)decoder.decode(telegram("35 40 61 6E 20 47 6D 62 48 2E 31 33 00 019EB63B 00"), list, bundled());
+    const DecodedTelegram after = decoder.decode(pressed, list, bundled());
+    ASSERT_EQ(after.secure->outcome, SecureResult::Outcome::Verified);
+    ASSERT_EQ(after.entries.size(), 1u);
+    EXPECT_EQ(after.entries[0].caseIndex, 0);
+    EXPECT_EQ(after.entries[0].fields[0].valueText(), QStringLiteral("1 (Button A0)"));
+    EXPECT_EQ(after.telegram, pressed);
+
+    // The stateless reading knows nothing of security and reads nothing of it.
+    const DecodedTelegram plain = decodeTelegram(pressed, list, bundled());
+    EXPECT_FALSE(plain.secure);
+    EXPECT_TRUE(plain.entries.empty());
+}
