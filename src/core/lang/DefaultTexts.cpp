@@ -365,6 +365,15 @@ constexpr BuiltInText Texts[] = {
     {1388, u"Add these devices with the TYPE that carries the messages? With No they keep the TYPE they taught in, "
            u"without data fields to choose."},
     {1389, u"Added with a TYPE that has no messages in the catalog, choose another with Add EnOcean Variable: %1"},
+    {1390, u"%1: last verified %2 with rolling code %3; failures since: %4"},
+    {1391, u"%1: nothing verified yet; failures: %2, the last: %3"},
+    {1392, u"Secure teach-in: %1; key %2"},
+    {1393, u"Secure teach-in: %1"},
+    {1394, u"Add these devices secured with the settings they taught in (\"Secure with Manual Setting\")? With No they "
+           u"are added unsecure."},
+    {1395, u"Secured with the settings of their teach-in: %1"},
+    {1396, u"Pre-shared key"},
+    {1397, u"Show keys"},
     // Error boxes of the windows' own file writes.
     {1400, u"The settings file %1 could not be written: %2"},
     {1401, u"The file %1 could not be written: %2"},

@@ -259,7 +259,15 @@ inline constexpr int NoMessagesForType = 1385; // %1 the profile
 inline constexpr int MessagesUnderType = 1386; // %1 the profile, %2 the one that carries the messages
 inline constexpr int UseType = 1387;           // %1 the profile
 inline constexpr int TakeCarryingTypeQuestion = 1388;
-inline constexpr int AddedWithoutMessages = 1389; // %1 IDs
+inline constexpr int AddedWithoutMessages = 1389;  // %1 IDs
+inline constexpr int SecureLastVerified = 1390;    // %1 ID, %2 time, %3 rolling code, %4 failures
+inline constexpr int SecureNothingVerified = 1391; // %1 ID, %2 failures, %3 the last one
+inline constexpr int LearnedSecurity = 1392;       // %1 the settings, %2 the key
+inline constexpr int SecureTeachInState = 1393;    // %1 what the teach-in came to
+inline constexpr int TakeLearnedSecurityQuestion = 1394;
+inline constexpr int AddedWithLearnedSecurity = 1395; // %1 IDs
+inline constexpr int PresharedKey = 1396;
+inline constexpr int ShowKeys = 1397;
 
 // Error boxes of the windows' own file writes.
 inline constexpr int SettingsWriteFailed = 1400; // %1 the settings file, %2 the reason

@@ -56,7 +56,8 @@ std::optional<ProfileNumbers> profileCarryingMessages(const TCatalog_EnOcean& ca
 }
 
 LearnAddOutcome addLearnedDevices(TEnOcean_Model& model, const TCatalog_EnOcean& catalog,
-                                  const std::vector<LearnedSender>& senders)
+                                  const std::vector<LearnedSender>& senders,
+                                  const std::map<std::uint32_t, SecureSettings>& security)
 {
     LearnAddOutcome outcome;
     for (const LearnedSender& s : senders) {
@@ -68,8 +69,12 @@ LearnAddOutcome addLearnedDevices(TEnOcean_Model& model, const TCatalog_EnOcean&
         }
         TDevice_EnOcean device;
         device.Id = id;
-        if (s.teachIn == TeachInKind::Secure)
+        if (const auto learned = security.find(s.id); learned != security.end()) {
+            applyLearnedSettings(learned->second, device);
+            outcome.secureLearned.append(id);
+        } else if (s.teachIn == TeachInKind::Secure) {
             outcome.secure.append(id);
+        }
         if (!s.profile) {
             outcome.withoutProfile.append(id);
         } else if (const TType* type = catalog.findType(s.profile->rorgNum, s.profile->funcNum, s.profile->typeNum);

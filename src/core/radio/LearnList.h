@@ -1,11 +1,13 @@
 #pragma once
 
 #include "enocean/TEnOcean_Model.h"
+#include "radio/SecureSettings.h"
 #include "radio/TeachIn.h"
 
 #include <QDateTime>
 #include <QStringList>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -50,7 +52,8 @@ struct LearnAddOutcome
     QStringList alreadyPresent;  // IDs the configuration holds already; not added again
     QStringList withoutEntry;    // IDs added without a profile entry: the catalog lacks the learned profile
     QStringList withoutProfile;  // IDs added without a profile entry: nothing was learned, the engineer picks
-    QStringList secure;          // IDs learned from a secure teach-in; security is set in the device dialog
+    QStringList secure;          // IDs of secure teach-ins without their settings; set them in the device dialog
+    QStringList secureLearned;   // IDs added with the security settings their teach-in taught
     QStringList withoutMessages; // IDs added with a TYPE that the catalog lists without messages
 };
 
@@ -58,10 +61,12 @@ struct LearnAddOutcome
 // that carries them (D2-01-00 for a D2-01-12 in the Alliance's catalogs); nullopt otherwise.
 std::optional<ProfileNumbers> profileCarryingMessages(const TCatalog_EnOcean& catalog, const ProfileNumbers& learned);
 
-// Adds the senders as unsecure devices, each with its learned profile as an entry without variables.
+// Adds the senders as devices, each with its learned profile as an entry without variables: secured
+// with the settings its secure teach-in taught when `security` holds them for its ID, else unsecure.
 // Nothing is saved: the model changes in memory like every other edit of the access window.
 LearnAddOutcome addLearnedDevices(TEnOcean_Model& model, const TCatalog_EnOcean& catalog,
-                                  const std::vector<LearnedSender>& senders);
+                                  const std::vector<LearnedSender>& senders,
+                                  const std::map<std::uint32_t, SecureSettings>& security = {});
 
 // Whether some device of the list has this ID, however it was typed.
 bool hasDeviceId(const TDeviceList& devices, std::uint32_t id);

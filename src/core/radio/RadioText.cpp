@@ -88,27 +88,6 @@ QString teachInLine(const TeachIn& t, const TCatalog_EnOcean& catalog)
     return line;
 }
 
-// The payload as the line shows it: a secure teach-in's key bytes masked.
-QString payloadText(const RadioTelegram& t, bool showKeys, QChar separator)
-{
-    QByteArray shown = t.payload.toHex().toUpper();
-    if (t.rorg == rorg::SecureTeachIn && !showKeys && !t.payload.isEmpty()) {
-        const bool first = (static_cast<std::uint8_t>(t.payload[0]) >> 6) == 0;
-        const qsizetype open = std::min<qsizetype>(t.payload.size(), first ? 2 : 1);
-        for (qsizetype i = 2 * open; i < shown.size(); ++i)
-            shown[i] = '*';
-    }
-    if (separator.isNull())
-        return QString::fromLatin1(shown);
-    QString text;
-    for (qsizetype i = 0; i < shown.size(); i += 2) {
-        if (i > 0)
-            text += separator;
-        text += QLatin1String(shown.mid(i, 2));
-    }
-    return text;
-}
-
 QString hex2(int value)
 {
     return QString::number(value, 16).toUpper().rightJustified(2, QLatin1Char('0'));
@@ -224,6 +203,26 @@ QJsonObject securityJson(const SecureResult& r, bool showKeys)
 }
 
 } // namespace
+
+QString payloadText(const RadioTelegram& t, bool showKeys, QChar separator)
+{
+    QByteArray shown = t.payload.toHex().toUpper();
+    if (t.rorg == rorg::SecureTeachIn && !showKeys && !t.payload.isEmpty()) {
+        const bool first = (static_cast<std::uint8_t>(t.payload[0]) >> 6) == 0;
+        const qsizetype open = std::min<qsizetype>(t.payload.size(), first ? 2 : 1);
+        for (qsizetype i = 2 * open; i < shown.size(); ++i)
+            shown[i] = '*';
+    }
+    if (separator.isNull())
+        return QString::fromLatin1(shown);
+    QString text;
+    for (qsizetype i = 0; i < shown.size(); i += 2) {
+        if (i > 0)
+            text += separator;
+        text += QLatin1String(shown.mid(i, 2));
+    }
+    return text;
+}
 
 QStringList securityLines(const SecureResult& r, bool showKeys)
 {

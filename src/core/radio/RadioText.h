@@ -20,6 +20,9 @@ class TCatalog_EnOcean;
 
 // "0x0180ABCD A5 -62 dBm 08 28 0A 80 status 0x00", with the time in front when it is valid. A secure
 // teach-in carries a key: its bytes after the teach-in info (and the SLF) show as "**" unless showKeys.
+// The payload in hexadecimal as the lines show it: a secure teach-in's key bytes as "**" unless
+// showKeys; a null separator writes the bytes without one.
+QString payloadText(const RadioTelegram& telegram, bool showKeys, QChar separator);
 QString telegramLine(const RadioTelegram& telegram, const QDateTime& time = {}, bool showKeys = false);
 // The teach-in, what security said and the decoded fields, one line each, indented by two blanks; no
 // lines for an unknown sender that teaches nothing. A learned key is printed only with showKeys.

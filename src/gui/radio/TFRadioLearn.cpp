@@ -7,12 +7,14 @@
 #include "gui/widgets/Prompt.h"
 #include "lang/TextId.h"
 #include "radio/RadioText.h"
+#include "radio/SecureSettings.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -50,6 +52,18 @@ TFRadioLearn::TFRadioLearn(AppValues& values, TEnOcean_Model& model, QWidget* pa
     thresholdRow->addWidget(CK_Threshold);
     thresholdRow->addWidget(SE_Threshold);
     thresholdRow->addStretch(1);
+    // For secure teach-ins enciphered with a pre-shared key that no configured device holds.
+    L_PresharedKey = new QLabel(this);
+    L_PresharedKey->setObjectName(QStringLiteral("L_PresharedKey"));
+    E_PresharedKey = new QLineEdit(this);
+    E_PresharedKey->setObjectName(QStringLiteral("E_PresharedKey"));
+    E_PresharedKey->setEchoMode(QLineEdit::Password);
+    E_PresharedKey->setMinimumWidth(260);
+    CK_ShowKeys = new QCheckBox(this);
+    CK_ShowKeys->setObjectName(QStringLiteral("CK_ShowKeys"));
+    thresholdRow->addWidget(L_PresharedKey);
+    thresholdRow->addWidget(E_PresharedKey);
+    thresholdRow->addWidget(CK_ShowKeys);
     body->addLayout(thresholdRow);
 
     LV_Senders = new QTreeWidget(this);
@@ -71,6 +85,10 @@ TFRadioLearn::TFRadioLearn(AppValues& values, TEnOcean_Model& model, QWidget* pa
     connect(&m_bar->session(), &RadioSession::telegramReceived, this, &TFRadioLearn::onTelegram);
     connect(CK_Threshold, &QCheckBox::toggled, this, &TFRadioLearn::showSenders);
     connect(SE_Threshold, &QSpinBox::valueChanged, this, &TFRadioLearn::showSenders);
+    connect(CK_ShowKeys, &QCheckBox::toggled, this, [this](bool shown) {
+        E_PresharedKey->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+        showSenders();
+    });
     connect(Btn_Add, &QPushButton::clicked, this, [this] { (void)addSelected(); });
     connect(Btn_Close, &QPushButton::clicked, this, &QDialog::reject);
     Set_Lang();
@@ -83,6 +101,8 @@ void TFRadioLearn::applyControlTexts()
     const LanguageTable& lang = m_values.lang;
     m_bar->setLang();
     CK_Threshold->setText(lang[TextId::RadioThreshold]);
+    L_PresharedKey->setText(lang[TextId::PresharedKey]);
+    CK_ShowKeys->setText(lang[TextId::ShowKeys]);
     QStringList headers;
     for (int i = TextId::ColumnId; i <= TextId::ColumnState; ++i)
         headers.append(lang[i]);
@@ -102,6 +122,22 @@ std::optional<int> TFRadioLearn::threshold() const
 void TFRadioLearn::onTelegram(const RadioTelegram& telegram, const QDateTime& time)
 {
     (void)m_list.add(telegram, time);
+    if (telegram.rorg == rorg::SecureTeachIn) {
+        // The key typed here serves senders the configuration does not declare with a pre-shared key.
+        const QString typed = E_PresharedKey->text();
+        m_security.setPresharedKey(typed.isEmpty()
+                                       ? std::nullopt
+                                       : std::optional<KeyBytes>(keyFromHex(typed).value_or(keyBytesOfText(typed))));
+        const TDevice_EnOcean* device = nullptr;
+        for (const auto& d : m_model.DevList) {
+            if (deviceIdNumber(d->Id) == telegram.senderId) {
+                device = d.get();
+                break;
+            }
+        }
+        if (std::optional<SecureResult> result = m_security.process(telegram, device))
+            m_teachIns.insert_or_assign(telegram.senderId, std::move(*result));
+    }
     showSenders();
 }
 
@@ -122,7 +158,10 @@ void TFRadioLearn::showSenders()
         item->setData(ColId, Qt::UserRole, static_cast<int>(i));
         item->setText(ColId, deviceIdText(s.id));
         item->setText(ColRorg, QString::number(s.rorg, 16).toUpper().rightJustified(2, QLatin1Char('0')));
-        item->setText(ColProfile, s.profile ? profileCell(*s.profile) : lang[TextId::ChooseProfile]);
+        if (m_teachIns.count(s.id))
+            item->setText(ColProfile, securityCell(s.id));
+        else
+            item->setText(ColProfile, s.profile ? profileCell(*s.profile) : lang[TextId::ChooseProfile]);
         item->setText(ColDbm, s.dBm ? QString::number(*s.dBm) : QStringLiteral("-"));
         item->setText(ColCount, QString::number(s.count));
         item->setText(ColTime, s.last.toString(QStringLiteral("HH:mm:ss")));
@@ -149,7 +188,8 @@ LearnAddOutcome TFRadioLearn::addSelected()
     for (const int p : positions)
         chosen.push_back(m_list.senders()[static_cast<std::size_t>(p)]);
     offerTypesCarryingMessages(chosen);
-    const LearnAddOutcome outcome = addLearnedDevices(m_model, m_values.catalogOrEmpty(), chosen);
+    const std::map<std::uint32_t, SecureSettings> security = confirmLearnedSecurity(chosen);
+    const LearnAddOutcome outcome = addLearnedDevices(m_model, m_values.catalogOrEmpty(), chosen, security);
     const LanguageTable& lang = m_values.lang;
     QStringList lines{lang[TextId::DevicesAdded].arg(outcome.added.size())};
     const auto join = [](const QStringList& ids) { return ids.join(QStringLiteral(", ")); };
@@ -161,6 +201,8 @@ LearnAddOutcome TFRadioLearn::addSelected()
         lines.append(lang[TextId::NoProfileLearned].arg(join(outcome.withoutProfile)));
     if (!outcome.secure.isEmpty())
         lines.append(lang[TextId::SecureTeachIn].arg(join(outcome.secure)));
+    if (!outcome.secureLearned.isEmpty())
+        lines.append(lang[TextId::AddedWithLearnedSecurity].arg(join(outcome.secureLearned)));
     if (!outcome.withoutMessages.isEmpty())
         lines.append(lang[TextId::AddedWithoutMessages].arg(join(outcome.withoutMessages)));
     m_bar->showStatus(lines.join(QLatin1Char('\n')));
@@ -205,6 +247,42 @@ void TFRadioLearn::offerTypesCarryingMessages(std::vector<LearnedSender>& chosen
         return;
     for (auto& [sender, carrier] : offers)
         sender->profile = carrier;
+}
+
+QString TFRadioLearn::securityCell(std::uint32_t id) const
+{
+    const SecureResult& r = m_teachIns.at(id);
+    const LanguageTable& lang = m_values.lang;
+    if (r.outcome == SecureResult::Outcome::TeachInLearned && r.learned) {
+        const QString key = CK_ShowKeys->isChecked() ? keyHex(r.learned->key) : QStringLiteral("** ** ... **");
+        return lang[TextId::LearnedSecurity].arg(
+            QStringLiteral("RollCode %1, %2").arg(r.learned->rollCode).arg(settingsText(*r.learned)), key);
+    }
+    const QStringList lines = securityLines(r, CK_ShowKeys->isChecked());
+    return lang[TextId::SecureTeachInState].arg(lines.isEmpty() ? secureOutcomeKey(r.outcome)
+                                                                : lines.join(QLatin1Char(' ')));
+}
+
+std::map<std::uint32_t, SecureSettings> TFRadioLearn::confirmLearnedSecurity(const std::vector<LearnedSender>& chosen)
+{
+    // The settings reach the gateway with the next update: the engineer sees them once more, the key
+    // masked unless asked for, before they go into the configuration.
+    std::map<std::uint32_t, SecureSettings> learned;
+    QStringList lines;
+    for (const LearnedSender& s : chosen) {
+        const auto it = m_teachIns.find(s.id);
+        if (it == m_teachIns.end() || it->second.outcome != SecureResult::Outcome::TeachInLearned ||
+            !it->second.learned || hasDeviceId(m_model.DevList, s.id))
+            continue;
+        learned.emplace(s.id, *it->second.learned);
+        lines.append(deviceIdText(s.id) + QStringLiteral(": ") + securityCell(s.id));
+    }
+    if (learned.empty())
+        return learned;
+    lines.append(m_values.lang[TextId::TakeLearnedSecurityQuestion]);
+    if (!askYesNo(this, lines.join(QLatin1Char('\n'))))
+        learned.clear();
+    return learned;
 }
 
 void TFRadioLearn::closeEvent(QCloseEvent* event)

@@ -3,8 +3,13 @@
 #include "enocean/TEnOcean_Model.h"
 #include "gui/widgets/DialogBase.h"
 #include "radio/LearnList.h"
+#include "radio/SecureSession.h"
+
+#include <map>
 
 class QCheckBox;
+class QLabel;
+class QLineEdit;
 class QSpinBox;
 class QTreeWidget;
 
@@ -44,14 +49,24 @@ private:
     QString profileCell(const ProfileNumbers& profile) const;
     // Asks whether senders whose TYPE has no messages in the catalog take the TYPE that carries them.
     void offerTypesCarryingMessages(std::vector<LearnedSender>& chosen);
+    // The secure teach-ins among the chosen senders whose settings the engineer confirms, by ID.
+    std::map<std::uint32_t, SecureSettings> confirmLearnedSecurity(const std::vector<LearnedSender>& chosen);
+    // What a secure teach-in of this sender came to, with the key masked unless the engineer asked.
+    QString securityCell(std::uint32_t id) const;
 
     AppValues& m_values;
     TEnOcean_Model& m_model;
     LearnList m_list;
+    // Secure teach-ins of this run, and what the last one of each sender came to.
+    SecureSession m_security;
+    std::map<std::uint32_t, SecureResult> m_teachIns;
 
     RadioPortBar* m_bar = nullptr;
     QCheckBox* CK_Threshold = nullptr;
     QSpinBox* SE_Threshold = nullptr;
+    QLabel* L_PresharedKey = nullptr;
+    QLineEdit* E_PresharedKey = nullptr;
+    QCheckBox* CK_ShowKeys = nullptr;
     QTreeWidget* LV_Senders = nullptr;
     FlatButton* Btn_Add = nullptr;
     FlatButton* Btn_Close = nullptr;

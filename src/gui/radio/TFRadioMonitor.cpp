@@ -43,6 +43,11 @@ TFRadioMonitor::TFRadioMonitor(AppValues& values, const TDeviceList& devices, QW
     TW_Telegrams->setColumnCount(ColumnCount);
     TW_Telegrams->header()->setStretchLastSection(true);
     body->addWidget(TW_Telegrams, 1);
+    L_Security = new QLabel(this);
+    L_Security->setObjectName(QStringLiteral("L_Security"));
+    L_Security->setWordWrap(true);
+    L_Security->hide();
+    body->addWidget(L_Security);
 
     auto* buttons = new QHBoxLayout;
     Btn_Pause = new FlatButton(QStringLiteral("Btn_Pause"), this);
@@ -102,13 +107,20 @@ void TFRadioMonitor::onFrame(const Esp3Frame& frame, const QDateTime& time)
 
 void TFRadioMonitor::addTelegram(const RadioTelegram& t, const QDateTime& time)
 {
-    const DecodedTelegram decoded = decodeTelegram(t, m_devices, m_values.catalogOrEmpty());
+    const DecodedTelegram decoded = m_decoder.decode(t, m_devices, m_values.catalogOrEmpty());
+    if (decoded.secure) {
+        if (decoded.secure->verified())
+            m_lastVerified[t.senderId] = time;
+        else if (!decoded.secure->isTeachIn())
+            m_lastFailure[t.senderId] = securityLines(*decoded.secure).value(0);
+    }
     auto* item = new QTreeWidgetItem(TW_Telegrams);
     item->setText(ColTime, time.toString(QStringLiteral("HH:mm:ss.zzz")));
     item->setText(ColId, deviceIdText(t.senderId));
     item->setText(ColRorg, QString::number(t.rorg, 16).toUpper().rightJustified(2, QLatin1Char('0')));
     item->setText(ColDbm, t.dBm ? QString::number(*t.dBm) : QStringLiteral("-"));
-    item->setText(ColData, hexBytes(t.payload));
+    // A secure teach-in carries the key: its bytes stay masked in the list.
+    item->setText(ColData, payloadText(t, false, QLatin1Char(' ')));
     const QStringList lines = decodedLines(decoded, m_values.catalogOrEmpty());
     const QString exposedMark = QStringLiteral(" [exposed: ");
     for (const QString& line : lines) {
@@ -126,10 +138,34 @@ void TFRadioMonitor::addTelegram(const RadioTelegram& t, const QDateTime& time)
     TW_Telegrams->scrollToItem(item);
     for (int c = 0; c < ColData; ++c)
         TW_Telegrams->resizeColumnToContents(c);
+    showSecurity();
+}
+
+void TFRadioMonitor::showSecurity()
+{
+    const LanguageTable& lang = m_values.lang;
+    QStringList lines;
+    for (const SecureSession::Summary& s : m_decoder.security().summaries()) {
+        if (s.secured == 0)
+            continue;
+        const QString id = deviceIdText(s.id);
+        if (s.verified > 0 && s.lastRollingCode) {
+            const auto when = m_lastVerified.find(s.id);
+            lines.append(lang[TextId::SecureLastVerified].arg(
+                id, when == m_lastVerified.end() ? QString() : when->second.toString(QStringLiteral("HH:mm:ss")),
+                QString::number(*s.lastRollingCode), QString::number(s.failuresSinceVerified)));
+        } else {
+            lines.append(lang[TextId::SecureNothingVerified].arg(id, QString::number(s.failuresSinceVerified),
+                                                                 m_lastFailure[s.id]));
+        }
+    }
+    L_Security->setText(lines.join(QLatin1Char('\n')));
+    L_Security->setVisible(!lines.isEmpty());
 }
 
 void TFRadioMonitor::clear()
 {
+    // Only the view: the rolling codes accepted so far still count, as they do in the gateway.
     TW_Telegrams->clear();
     m_capture.clear();
 }

@@ -3,10 +3,15 @@
 #include "enocean/TDevice_EnOcean.h"
 #include "gui/widgets/DialogBase.h"
 #include "radio/Esp3.h"
+#include "radio/TelegramDecoder.h"
+
+#include <QDateTime>
 
 #include <functional>
+#include <map>
 #include <vector>
 
+class QLabel;
 class QTreeWidget;
 
 namespace tessel {
@@ -45,14 +50,22 @@ private:
     void onFrame(const Esp3Frame& frame, const QDateTime& time);
     void addTelegram(const RadioTelegram& telegram, const QDateTime& time);
     void clear();
+    // One line per sender whose telegrams the gateway takes only verified: the last verified one and
+    // the failures since, so a wrong setting shows at the first key press.
+    void showSecurity();
 
     AppValues& m_values;
     const TDeviceList& m_devices;
     std::vector<Esp3Frame> m_capture;
+    // Rolling codes and teach-ins carry over from telegram to telegram for as long as the window is open.
+    TelegramDecoder m_decoder;
+    std::map<std::uint32_t, QDateTime> m_lastVerified;
+    std::map<std::uint32_t, QString> m_lastFailure;
     PathChooser m_chooser;
 
     RadioPortBar* m_bar = nullptr;
     QTreeWidget* TW_Telegrams = nullptr;
+    QLabel* L_Security = nullptr;
     FlatButton* Btn_Pause = nullptr;
     FlatButton* Btn_Clear = nullptr;
     FlatButton* Btn_Save = nullptr;

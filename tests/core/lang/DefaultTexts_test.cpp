@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{
             1389,
             u"Added with a TYPE that has no messages in the catalog, choose another with Add EnOcean Variable: %1"},
-        TextCase{1390, u" "},
+        TextCase{1397, u"Show keys"}, TextCase{1398, u" "},
         // error boxes of the windows' own file writes
         TextCase{1400, u"The settings file %1 could not be written: %2"},
         TextCase{1401, u"The file %1 could not be written: %2"}, TextCase{1402, u" "},
@@ -107,7 +107,7 @@ TEST(BuiltInTexts, HasExactlyTheTableSize)
 TEST(BuiltInTexts, BlocksOfAbsentWindowsAreBlankThroughout)
 {
     const QStringList texts = builtInTexts();
-    for (const auto& [first, last] : {std::pair{800, 899}, std::pair{1347, 1349}, std::pair{1390, 1399},
+    for (const auto& [first, last] : {std::pair{800, 899}, std::pair{1347, 1349}, std::pair{1398, 1399},
                                       std::pair{1402, 1439}, std::pair{1441, 2099}})
         for (int i = first; i <= last; ++i)
             EXPECT_EQ(texts.at(i), Blank) << "entry " << i;
