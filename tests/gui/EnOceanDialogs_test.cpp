@@ -368,6 +368,14 @@ private Q_SLOTS:
         QTest::keyClicks(key, QStringLiteral("00 11 22 33 44 55 66 77 z"));
         QCOMPARE(key->text(), QStringLiteral("00 11 22 33 44 55 66 77 "));
         QCOMPARE(dui.L_DevEnOcean_Secure_KeyCount->text(), QStringLiteral("16/32"));
+        // Groups as labels print them may be typed on; a group that breaks the pattern may not.
+        key->clear();
+        QTest::keyClicks(key, QStringLiteral("0011 2233 4455 6677 8899 AABB CCDD EEFF"));
+        QCOMPARE(key->text(), QStringLiteral("0011 2233 4455 6677 8899 AABB CCDD EEFF"));
+        QCOMPARE(dui.L_DevEnOcean_Secure_KeyCount->text(), QStringLiteral("32/32"));
+        key->clear();
+        QTest::keyClicks(key, QStringLiteral("0011 2233 4455 66778"));
+        QCOMPARE(key->text(), QStringLiteral("0011 2233 4455 6677"));
     }
 
     // The bytes the gateway will receive, for comparing with the label: masked until asked for,
@@ -390,6 +398,8 @@ private Q_SLOTS:
         QToolButton* toggle = dui.Btn_DevEnOcean_Secure_KeyShow;
         QLabel* bytes = dui.L_DevEnOcean_Secure_KeyBytes;
         QVERIFY(!toggle->isHidden());
+        QVERIFY(toggle->x() > dui.L_DevEnOcean_Secure_Key->geometry().right());
+        QVERIFY(toggle->geometry().right() < dui.L_DevEnOcean_Secure_KeyCount->x());
         QVERIFY(bytes->isHidden());
         QCOMPARE(bytes->text(), QString());
         QCOMPARE(toggle->toolTip(), QStringLiteral("Show the key's bytes"));
@@ -510,11 +520,19 @@ private Q_SLOTS:
         QCOMPARE(line->isHidden(), warnings.isEmpty());
         QCOMPARE(line->toolTip(), warnings.join(u'\n'));
         if (!warnings.isEmpty()) {
+            // The first warning without its leading word, cut at a word when the room ends, and
+            // how many more there are.
             const QString more = warnings.size() > 1 ? QStringLiteral(" (+%1)").arg(warnings.size() - 1) : QString();
-            const QString shown = line->text();
-            QVERIFY2(shown.startsWith(QStringLiteral("Warning! ")), qPrintable(shown));
-            QVERIFY2((warnings.first() + more).startsWith(shown.chopped(shown.endsWith(QChar(0x2026)) ? 1 : 0)),
-                     qPrintable(shown));
+            const QString first = warnings.first().mid(QStringLiteral("Warning! ").size());
+            QString shown = line->text();
+            QVERIFY2(shown.endsWith(more), qPrintable(shown));
+            shown.chop(more.size());
+            if (shown.endsWith(QChar(0x2026)))
+                shown.chop(1);
+            QVERIFY2(shown.size() >= 10 && first.startsWith(shown), qPrintable(shown));
+            QVERIFY(line->fontMetrics()
+                        .boundingRect(QRect(0, 0, line->width(), 1000), Qt::TextWordWrap, line->text())
+                        .height() <= line->height());
             // Left of the buttons and inside the dialog, with the heights the design gives.
             const QRect onDialog(line->mapTo(&d, QPoint(0, 0)), line->size());
             QVERIFY(d.rect().contains(onDialog));

@@ -45,7 +45,7 @@ const QColor WarningColour(192, 64, 0);
 constexpr int KeyBoxLength = 64;
 constexpr int KeyHexDigits = 32;
 // The toggle of the key's bytes sits left of the character count.
-constexpr int KeyShowWidth = 22;
+constexpr int KeyShowWidth = 30;
 constexpr int KeyShowGap = 4;
 // The line of the key's bytes under the key row, and how far it moves the rows below.
 constexpr int KeyBytesTop = 144 + EditHeight + 2;
@@ -54,7 +54,7 @@ constexpr int KeyBytesRoom = 20;
 // The design's tops of the rows from the rolling code down.
 constexpr std::array<int, 6> RowTops = {176, 208, 240, 272, 304, 336};
 // The warning beside OK: at most this many lines, the rest in its tooltip.
-constexpr int WarningLines = 2;
+constexpr int WarningLines = 3;
 constexpr int WarningMargin = 8;
 
 bool keySeparator(QChar c)
@@ -73,11 +73,43 @@ int hexDigitCount(QStringView text)
     return static_cast<int>(std::count_if(text.begin(), text.end(), hexDigit));
 }
 
-// Whether typing on could make the text a key of 32 hexadecimal digits.
+// Whether the text is a key of 32 hexadecimal digits, or the start of one as a label prints it:
+// digits alone, or in groups of at most 8 with one separator between groups, each group as long as
+// the first (the one being typed shorter). A 16-character key followed by more text is no such
+// start, so typing on past the box's 16 characters is cut as it always was.
 bool mayBecomeHexKey(QStringView text)
 {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return hexDigit(c) || keySeparator(c); }) &&
-           hexDigitCount(text) <= KeyHexDigits;
+    if (keyFromHex(text))
+        return true;
+    while (!text.isEmpty() && text.front() == u' ')
+        text = text.mid(1);
+    if (text.isEmpty() || !hexDigit(text.front()))
+        return false;
+    qsizetype group = 0;
+    qsizetype firstGroup = -1;
+    int digits = 0;
+    bool afterSeparator = false;
+    for (const QChar c : text) {
+        if (hexDigit(c)) {
+            ++group;
+            ++digits;
+            afterSeparator = false;
+            if (firstGroup >= 0 && group > firstGroup)
+                return false;
+            continue;
+        }
+        if (!keySeparator(c) || afterSeparator)
+            return false;
+        if (firstGroup < 0)
+            firstGroup = group;
+        else if (group != firstGroup)
+            return false;
+        if (firstGroup > 8)
+            return false;
+        group = 0;
+        afterSeparator = true;
+    }
+    return digits <= KeyHexDigits;
 }
 
 // Up to 16 characters the key box takes any text, as the design's box does; past that only what
@@ -118,22 +150,32 @@ private:
     mutable QString m_accepted;
 };
 
-// As much of the text as fits in lines of the label's width, ended by an ellipsis when cut.
-QString fitLines(const QLabel* label, const QString& text, int lines)
+// As much of the text as fits in lines of the label's width, ended by an ellipsis when cut; tail
+// (how many more warnings there are) always stays.
+QString fitLines(const QLabel* label, const QString& text, const QString& tail, int lines)
 {
     const QFontMetrics metrics(label->font());
     const auto fits = [&](const QString& t) {
         return metrics.boundingRect(QRect(0, 0, label->width(), 10000), Qt::TextWordWrap, t).height() <=
                lines * metrics.lineSpacing();
     };
-    if (fits(text))
-        return text;
+    if (fits(text + tail))
+        return text + tail;
     QString cut = text;
-    while (!cut.isEmpty() && !fits(cut + QChar(0x2026))) {
+    while (!cut.isEmpty() && !fits(cut + QChar(0x2026) + tail)) {
         const qsizetype blank = cut.lastIndexOf(u' ');
         cut.truncate(blank > 0 ? blank : cut.size() - 1);
     }
-    return cut + QChar(0x2026);
+    return cut + QChar(0x2026) + tail;
+}
+
+// The line beside OK is in the warning colour already: the leading "Warning!" of a language text
+// ("Warning! ", "Warnung! ", "Attenzione! ") would only take its scarce room.
+QString withoutWarningWord(const QString& text)
+{
+    constexpr qsizetype LongestWord = 16;
+    const qsizetype mark = text.indexOf(QStringLiteral("! "));
+    return mark > 0 && mark <= LongestWord && !text.left(mark).contains(u' ') ? text.mid(mark + 2) : text;
 }
 
 QLabel* makeLabel(const QString& name, QWidget* parent, int top)
@@ -358,7 +400,8 @@ void TFEnOcean_Device::showSecurityWarnings()
     const int right = std::min(Btn_OK->x(), Btn_Cancel->x()) - WarningMargin;
     L_DevEnOcean_Secure_Warning->setGeometry(WarningMargin, 0, std::max(0, right - WarningMargin), ButtonPanel::Height);
     const QString more = texts.size() > 1 ? QStringLiteral(" (+%1)").arg(texts.size() - 1) : QString();
-    L_DevEnOcean_Secure_Warning->setText(fitLines(L_DevEnOcean_Secure_Warning, texts.first() + more, WarningLines));
+    L_DevEnOcean_Secure_Warning->setText(
+        fitLines(L_DevEnOcean_Secure_Warning, withoutWarningWord(texts.first()), more, WarningLines));
 }
 
 void TFEnOcean_Device::placeSecureRows(int keyBytesRoom)
