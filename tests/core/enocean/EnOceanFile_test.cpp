@@ -344,6 +344,22 @@ TEST(EnOceanFileKeys, EveryKeyFormRoundTrips)
     }
 }
 
+// A file with every key form, as this program writes it: read and written back byte for byte, each
+// device with the key its Key or KeyHex gives.
+TEST(EnOceanFileKeys, AFileWithEveryKeyFormComesBackAsItWas)
+{
+    const QByteArray file = readBytes(fixture("key_forms.xml"));
+    ASSERT_FALSE(file.isEmpty());
+    TDeviceList devices;
+    ASSERT_TRUE(readEnOceanDocument(file, devices).whole());
+    ASSERT_EQ(devices.size(), 4U);
+    const char* const keys[] = {"4D7920736563726574206B6579203136", "869FAB7D296C9E48CE1BF34D0637358A",
+                                "01020000000000000000000000000000", "41424300000000000000000000000000"};
+    for (std::size_t i = 0; i < devices.size(); ++i)
+        EXPECT_EQ(keyHex(deviceKey(*devices[i]), QChar()), QLatin1String(keys[i])) << i;
+    EXPECT_EQ(enOceanDocument(devices).toStdString(), file.toStdString());
+}
+
 TEST(EnOceanFileKeys, AKeyHexThatSpellsNoKeyFallsBackToKeyAndIsSaid)
 {
     const char* const values[] = {"", "zz", "00112233", "869FAB7D296C9E48CEBFF34DF637358A0",
