@@ -1,5 +1,6 @@
 #include "EnOceanTestSupport.h"
 
+#include "enocean/DeviceKey.h"
 #include "gui/app/TFDivezaRavaDudo.h"
 #include "gui/widgets/Look.h"
 #include "gui/widgets/Prompt.h"
@@ -940,6 +941,74 @@ private Q_SLOTS:
         QTest::mouseClick(ui.Btn_OK, Qt::LeftButton);
         QVERIFY(!w.isVisible());
         QVERIFY(readFile(f.values.enOceanPath).contains("Id=\"8\""));
+    }
+
+    // A KeyHex the reader passed over is told at opening, with where the previous file goes; the
+    // device is there with the key of its Key attribute.
+    void aKeyHexSetAsideIsToldAtOpening()
+    {
+        AccessFixture f(QByteArray("<EnOcean><DevicesList>\n<Device Id=\"1\" Secure_Type=\"1\" Key=\"typed\" "
+                                   "RollCode=\"\" RollCodeAlg=\"0\" RollCodeTx=\"0\" CMACAlg=\"0\" DataCript=\"0\" "
+                                   "PTM=\"0\" KeyHex=\"869FAB7D296C9E48\"/>\n</DevicesList></EnOcean>"));
+        RecordingPrompter prompts;
+        QVERIFY(f.open());
+        QTRY_COMPARE(prompts.entries().size(), size_t(1));
+        QCOMPARE(prompts.entries().front().kind, QStringLiteral("warning"));
+        const QString text = prompts.entries().front().text;
+        QCOMPARE(text, QStringLiteral("Warning! EnOcean.xml (line 2, element Device, attribute KeyHex): the value is "
+                                      "not 32 hexadecimal digits; the key of the attribute Key is used instead. OK "
+                                      "saves the devices as shown; the previous file is kept as ") +
+                           QDir::toNativeSeparators(f.path() + QStringLiteral(".bak")) + QStringLiteral("."));
+        QVERIFY(!text.contains(QStringLiteral("869FAB7D296C9E48")));
+        QCOMPARE(f.devices().size(), size_t(1));
+        QCOMPARE(f.devices()[0]->Key, QStringLiteral("typed"));
+    }
+
+    // Key bytes that no typed text holds go into the device dialog as the label prints them and
+    // come back unchanged, through modify and add alike, and into the file as KeyHex.
+    void storedKeyBytesTravelThroughTheDeviceDialog()
+    {
+        const QString label = QStringLiteral("86 9F AB 7D 29 6C 9E 48 CE 1B F3 4D 06 37 35 8A");
+        AccessFixture f(QByteArray("<EnOcean><DevicesList><Device Id=\"1\" Secure_Type=\"2\" Key=\"\" RollCode=\"5\" "
+                                   "RollCodeAlg=\"1\" RollCodeTx=\"1\" CMACAlg=\"1\" DataCript=\"0\" PTM=\"0\" "
+                                   "KeyHex=\"869FAB7D296C9E48CE1BF34D0637358A\"/></DevicesList></EnOcean>"));
+        RecordingPrompter prompts;
+        QVERIFY(f.open());
+        TFEnOcean_SetAccess2& w = f.w();
+        const AccessControls ui{w};
+        TFEnOcean_Device& d = *f.deviceDialog;
+        const DeviceControls dui{d};
+        const std::optional<KeyBytes> stored = f.devices()[0]->KeyBytesStored;
+        QVERIFY(stored.has_value());
+
+        clickDevice(w, 0);
+        auto ran = whenModal(&d, [&] {
+            QCOMPARE(dui.E_DevEnOcean_Secure_Key->text(), label);
+            dui.E_DevEnOcean_Secure_RollCode->setText(QStringLiteral("6"));
+            QTest::mouseClick(dui.Btn_OK, Qt::LeftButton);
+        });
+        QTest::mouseClick(ui.Btn_Modify_Device, Qt::LeftButton);
+        QVERIFY(*ran);
+        QCOMPARE(f.devices()[0]->RollCode, QStringLiteral("6"));
+        QCOMPARE(f.devices()[0]->KeyBytesStored, stored);
+        QCOMPARE(f.devices()[0]->Key, QString());
+
+        // Add right after: the dialog still holds that key, and the new device gets the same bytes.
+        ran = whenModal(&d, [&] {
+            dui.E_DevEnOcean_ID->setText(QStringLiteral("2"));
+            dui.CB_DevEnOcean_SecType->setCurrentIndex(2);
+            QCOMPARE(dui.E_DevEnOcean_Secure_Key->text(), label);
+            QTest::mouseClick(dui.Btn_OK, Qt::LeftButton);
+        });
+        QTest::mouseClick(ui.Btn_Add_Device, Qt::LeftButton);
+        QVERIFY(*ran);
+        QCOMPARE(f.devices().size(), size_t(2));
+        QCOMPARE(f.devices()[1]->KeyBytesStored, stored);
+
+        QTest::mouseClick(ui.Btn_OK, Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(readFile(f.path()).count("KeyHex=\"869FAB7D296C9E48CE1BF34D0637358A\""), 2);
+        QVERIFY(prompts.entries().empty());
     }
 
     void aFileReadInPartIsToldAtOpening()

@@ -1,8 +1,10 @@
 #include "EnOceanTestSupport.h"
 
+#include "enocean/DeviceKey.h"
 #include "gui/widgets/Look.h"
 #include "gui/widgets/Prompt.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -72,7 +74,8 @@ private Q_SLOTS:
         QCOMPARE(dui.E_DevEnOcean_Secure_Key->geometry(), QRect(160, 144, 201, 21));
         QCOMPARE(dui.CB_DevEnOcean_Secure_PTM->geometry(), QRect(160, 336, 201, 22));
         QCOMPARE(dui.L_DevEnOcean_ID->x(), 16);
-        QCOMPARE(dui.E_DevEnOcean_Secure_Key->maxLength(), 16);
+        // Room for a key pasted as 32 hexadecimal digits with blanks; text stays at 16 characters.
+        QCOMPARE(dui.E_DevEnOcean_Secure_Key->maxLength(), 64);
         QCOMPARE(dui.E_DevEnOcean_Secure_RollCode->maxLength(), 16);
         QCOMPARE(items(dui.CB_DevEnOcean_SecType),
                  QStringList({"Unsecure", "Secure Pre Shared Key", "Secure with Manual Setting"}));
@@ -266,15 +269,15 @@ private Q_SLOTS:
         QVERIFY(d.rect().contains(hint->geometry()));
         QVERIFY(hint->x() > key->geometry().right());
 
-        // A key from a device label: the box keeps its first 16 digits, and says what it takes.
+        // Half a key from a device label: 16 characters as the box takes them, and it says so.
         key->clear();
-        QTest::keyClicks(key, QStringLiteral("00112233445566778899AABBCCDDEEFF"));
+        QTest::keyClicks(key, QStringLiteral("0011223344556677"));
         QCOMPARE(key->text(), QStringLiteral("0011223344556677"));
         QCOMPARE(count->text(), QStringLiteral("16/16"));
         QVERIFY(!hint->isHidden());
-        const QString warning = QStringLiteral("Warning! This looks like a hexadecimal key. The key is typed as 16 "
-                                               "characters, one byte each; a key of 32 hexadecimal digits does not "
-                                               "fit and is cut to its first 16 characters.");
+        const QString warning = QStringLiteral("Warning! This looks like half a hexadecimal key. 16 characters are "
+                                               "taken as 16 bytes, one per character; a key of 32 hexadecimal digits "
+                                               "is taken as the bytes it spells: type or paste it whole.");
         QVERIFY(key->toolTip().contains(warning));
         QVERIFY(hint->toolTip().contains(warning));
         QVERIFY(count->palette().color(QPalette::WindowText) != QColor(128, 128, 128));
@@ -302,6 +305,247 @@ private Q_SLOTS:
         dui.CB_DevEnOcean_SecType->setCurrentIndex(0);
         QVERIFY(hint->isHidden());
         QVERIFY(count->isHidden());
+    }
+
+    // Labels print a key as 32 hexadecimal digits, often in pairs: pasted or typed whole it is the
+    // 16 bytes it spells, and comes back as they are; any other text still stops at 16 characters.
+    void keyBoxTakesALabelsKey()
+    {
+        DeviceDialog f;
+        RecordingPrompter prompts;
+        TFEnOcean_Device& d = f.dialog;
+        const DeviceControls dui{d};
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        dui.CB_DevEnOcean_SecType->setCurrentIndex(1);
+        QLineEdit* key = dui.E_DevEnOcean_Secure_Key;
+        const QString label = QStringLiteral("86 9F AB 7D 29 6C 9E 48 CE 1B F3 4D 06 37 35 8A");
+
+        QGuiApplication::clipboard()->setText(label);
+        key->setFocus();
+        QTest::keyClick(key, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(key->text(), label);
+        QCOMPARE(dui.L_DevEnOcean_Secure_KeyCount->text(), QStringLiteral("32/32"));
+        QVERIFY(dui.L_DevEnOcean_Secure_KeyHint->isHidden());
+        dui.E_DevEnOcean_ID->setText(QStringLiteral("5"));
+        QTest::mouseClick(dui.Btn_OK, Qt::LeftButton);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QVERIFY(prompts.entries().empty());
+        TDevice_EnOcean stored;
+        stored.Key = QStringLiteral("old");
+        d.storeDevice(stored);
+        QVERIFY(stored.KeyBytesStored.has_value());
+        QCOMPARE(keyHex(*stored.KeyBytesStored), label);
+        QCOMPARE(stored.Key, QString());
+
+        // Back into the dialog, for a modify, as the label prints it; and out again the same.
+        key->clear();
+        d.loadDevice(stored);
+        QCOMPARE(key->text(), label);
+        TDevice_EnOcean again;
+        d.storeDevice(again);
+        QCOMPARE(again.KeyBytesStored, stored.KeyBytesStored);
+
+        // Typed by hand without blanks, lower case alike; a key whose bytes a typed text holds
+        // becomes that text, as the design's file has it.
+        key->clear();
+        QTest::keyClicks(key, QStringLiteral("4142434445464748494a4b4c4d4e4f50"));
+        d.storeDevice(again);
+        QCOMPARE(again.Key, QStringLiteral("ABCDEFGHIJKLMNOP"));
+        QVERIFY(!again.KeyBytesStored.has_value());
+
+        // Text that spells no key of 32 digits keeps to 16 characters, pasted or typed.
+        key->clear();
+        QGuiApplication::clipboard()->setText(QStringLiteral("a key much longer than sixteen"));
+        QTest::keyClick(key, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(key->text(), QStringLiteral("a key much longe"));
+        QTest::keyClicks(key, QStringLiteral("r"));
+        QCOMPARE(key->text(), QStringLiteral("a key much longe"));
+        key->setCursorPosition(2);
+        QTest::keyClicks(key, QStringLiteral("X"));
+        QCOMPARE(key->text(), QStringLiteral("a key much longe"));
+        key->clear();
+        QTest::keyClicks(key, QStringLiteral("00 11 22 33 44 55 66 77 z"));
+        QCOMPARE(key->text(), QStringLiteral("00 11 22 33 44 55 66 77 "));
+        QCOMPARE(dui.L_DevEnOcean_Secure_KeyCount->text(), QStringLiteral("16/32"));
+        // Groups as labels print them may be typed on; a group that breaks the pattern may not.
+        key->clear();
+        QTest::keyClicks(key, QStringLiteral("0011 2233 4455 6677 8899 AABB CCDD EEFF"));
+        QCOMPARE(key->text(), QStringLiteral("0011 2233 4455 6677 8899 AABB CCDD EEFF"));
+        QCOMPARE(dui.L_DevEnOcean_Secure_KeyCount->text(), QStringLiteral("32/32"));
+        key->clear();
+        QTest::keyClicks(key, QStringLiteral("0011 2233 4455 66778"));
+        QCOMPARE(key->text(), QStringLiteral("0011 2233 4455 6677"));
+    }
+
+    // The bytes the gateway will receive, for comparing with the label: masked until asked for,
+    // and masked again at the next opening. Asked for, their line opens under the key.
+    void keyBytesAreShownOnlyWhenAskedFor()
+    {
+        DeviceDialog f;
+        TFEnOcean_Device& d = f.dialog;
+        const DeviceControls dui{d};
+        TDevice_EnOcean device;
+        device.Id = QStringLiteral("1");
+        device.Secure_Type = 2;
+        device.RollCode = QStringLiteral("1");
+        device.KeyBytesStored =
+            KeyBytes{0x86, 0x9F, 0xAB, 0x7D, 0x29, 0x6C, 0x9E, 0x48, 0xCE, 0x1B, 0xF3, 0x4D, 0x06, 0x37, 0x35, 0x8A};
+        d.Mode = EditMode::Modify;
+        d.loadDevice(device);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QToolButton* toggle = dui.Btn_DevEnOcean_Secure_KeyShow;
+        QLabel* bytes = dui.L_DevEnOcean_Secure_KeyBytes;
+        QVERIFY(!toggle->isHidden());
+        QVERIFY(toggle->x() > dui.L_DevEnOcean_Secure_Key->geometry().right());
+        QVERIFY(toggle->geometry().right() < dui.L_DevEnOcean_Secure_KeyCount->x());
+        QVERIFY(bytes->isHidden());
+        QCOMPARE(bytes->text(), QString());
+        QCOMPARE(toggle->toolTip(), QStringLiteral("Show the key's bytes"));
+        QCOMPARE(d.height(), 409);
+        QCOMPARE(dui.CB_DevEnOcean_Secure_PTM->y(), 336);
+
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QVERIFY(!bytes->isHidden());
+        QCOMPARE(bytes->text(), QStringLiteral("86 9F AB 7D 29 6C 9E 48 CE 1B F3 4D 06 37 35 8A"));
+        QCOMPARE(toggle->toolTip(), QStringLiteral("Hide the key's bytes"));
+        QCOMPARE(d.height(), 429);
+        QCOMPARE(dui.CB_DevEnOcean_Secure_PTM->y(), 356);
+        QCOMPARE(dui.L_DevEnOcean_Secure_RollCode->y(), 199);
+        QVERIFY(bytes->geometry().top() > dui.E_DevEnOcean_Secure_Key->geometry().bottom());
+        QVERIFY(bytes->geometry().bottom() < dui.E_DevEnOcean_Secure_RollCode->geometry().top());
+        QVERIFY(d.rect().contains(bytes->geometry()));
+        QVERIFY(bytes->fontMetrics().horizontalAdvance(bytes->text()) <= bytes->width());
+
+        // What the box holds now, a typed key included: its characters and the zero bytes after them.
+        dui.E_DevEnOcean_Secure_Key->setText(QStringLiteral("secret"));
+        QCOMPARE(bytes->text(), QStringLiteral("73 65 63 72 65 74 00 00 00 00 00 00 00 00 00 00"));
+        dui.CB_DevEnOcean_SecType->setCurrentIndex(1);
+        QCOMPARE(d.height(), 236);
+        dui.CB_DevEnOcean_SecType->setCurrentIndex(0);
+        QVERIFY(bytes->isHidden());
+        QVERIFY(toggle->isHidden());
+        QCOMPARE(d.height(), 185);
+        dui.CB_DevEnOcean_SecType->setCurrentIndex(1);
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QVERIFY(bytes->isHidden());
+        QCOMPARE(bytes->text(), QString());
+        QCOMPARE(d.height(), 216);
+
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QVERIFY(!bytes->isHidden());
+        d.hide();
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY(!toggle->isChecked());
+        QVERIFY(bytes->isHidden());
+        QCOMPARE(bytes->text(), QString());
+        QCOMPARE(d.height(), 216);
+    }
+
+    void securityWarnings_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("rollCode");
+        QTest::addColumn<QList<int>>("choices"); // RollCodeAlg, RollCodeTx, CMACAlg, DataEnc
+        QTest::addColumn<QStringList>("warnings");
+        const QString key16 = QStringLiteral("0123456789ABCDEFghij").left(16);
+        const QString labelKey = QStringLiteral("86 9F AB 7D 29 6C 9E 48 CE 1B F3 4D 06 37 35 8A");
+        const QString shortKey =
+            QStringLiteral("Warning! The key has 6 of 16 characters; the rest goes as zero bytes.");
+        const QString neither =
+            QStringLiteral("Warning! The key is neither 16 characters nor 32 hexadecimal digits; the "
+                           "gateway gets its first 16 characters.");
+        const QString macNoRlc =
+            QStringLiteral("Warning! A CMAC without a Rolling Code Algorithm does not stop a replayed telegram.");
+        const QString untracked = QStringLiteral("Warning! The Rolling Code is neither transmitted nor checked by a "
+                                                 "CMAC: the gateway cannot follow it.");
+        const QString sentNoAlg =
+            QStringLiteral("Warning! The Rolling Code is transmitted, but no Rolling Code Algorithm is chosen.");
+        const QString encNoMac =
+            QStringLiteral("Warning! Data encryption without a CMAC: nothing proves where a telegram comes from.");
+        const QString notNumber = QStringLiteral("Warning! The Rolling Code is no whole number.");
+        const QString wide16 = QStringLiteral("Warning! The Rolling Code does not fit 16 bits (0 to 65535).");
+        QTest::newRow("unsecure") << 0 << "k"
+                                  << "x" << QList<int>{0, 1, 1, 1} << QStringList();
+        QTest::newRow("pre-shared, short key") << 1 << "secret"
+                                               << "x" << QList<int>{0, 1, 1, 1} << QStringList{shortKey};
+        QTest::newRow("pre-shared, label key") << 1 << labelKey << "" << QList<int>{0, 0, 0, 0} << QStringList();
+        QTest::newRow("pre-shared, half a label key")
+            << 1 << labelKey.left(23) << "" << QList<int>{0, 0, 0, 0} << QStringList{neither};
+        QTest::newRow("manual, consistent") << 2 << key16 << "65535" << QList<int>{1, 1, 2, 1} << QStringList();
+        QTest::newRow("manual, CMAC without rolling code")
+            << 2 << key16 << "1" << QList<int>{0, 0, 1, 0} << QStringList{macNoRlc};
+        QTest::newRow("manual, rolling code untracked")
+            << 2 << key16 << "1" << QList<int>{2, 0, 0, 0} << QStringList{untracked};
+        QTest::newRow("manual, rolling code sent without algorithm")
+            << 2 << key16 << "1" << QList<int>{0, 1, 0, 0} << QStringList{sentNoAlg};
+        QTest::newRow("manual, encryption without CMAC")
+            << 2 << key16 << "1" << QList<int>{1, 1, 0, 2} << QStringList{encNoMac};
+        QTest::newRow("manual, rolling code of letters")
+            << 2 << key16 << "00FF" << QList<int>{1, 1, 1, 0} << QStringList{notNumber};
+        QTest::newRow("manual, rolling code past 16 bits")
+            << 2 << key16 << "0x10000" << QList<int>{1, 1, 1, 0} << QStringList{wide16};
+        QTest::newRow("manual, several") << 2 << "secret"
+                                         << "1" << QList<int>{0, 1, 1, 1} << QStringList{shortKey, sentNoAlg, macNoRlc};
+    }
+
+    // One line beside OK with the first warning and how many more, all of them in its tooltip; OK
+    // still takes the settings, only the dialog's own checks refuse.
+    void securityWarnings()
+    {
+        QFETCH(int, level);
+        QFETCH(QString, key);
+        QFETCH(QString, rollCode);
+        QFETCH(QList<int>, choices);
+        QFETCH(QStringList, warnings);
+        DeviceDialog f;
+        RecordingPrompter prompts;
+        TFEnOcean_Device& d = f.dialog;
+        const DeviceControls dui{d};
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        dui.E_DevEnOcean_ID->setText(QStringLiteral("1"));
+        dui.CB_DevEnOcean_SecType->setCurrentIndex(level);
+        dui.E_DevEnOcean_Secure_Key->setText(key);
+        dui.E_DevEnOcean_Secure_RollCode->setText(rollCode);
+        dui.CB_DevEnOcean_Secure_RollCodeAlg->setCurrentIndex(choices[0]);
+        dui.CB_DevEnOcean_Secure_RollCodeTx->setCurrentIndex(choices[1]);
+        dui.CB_DevEnOcean_Secure_CMACAlg->setCurrentIndex(choices[2]);
+        dui.CB_DevEnOcean_Secure_DataEnc->setCurrentIndex(choices[3]);
+
+        QLabel* line = dui.L_DevEnOcean_Secure_Warning;
+        QCOMPARE(line->isHidden(), warnings.isEmpty());
+        QCOMPARE(line->toolTip(), warnings.join(u'\n'));
+        if (!warnings.isEmpty()) {
+            // The first warning without its leading word, cut at a word when the room ends, and
+            // how many more there are.
+            const QString more = warnings.size() > 1 ? QStringLiteral(" (+%1)").arg(warnings.size() - 1) : QString();
+            const QString first = warnings.first().mid(QStringLiteral("Warning! ").size());
+            QString shown = line->text();
+            QVERIFY2(shown.endsWith(more), qPrintable(shown));
+            shown.chop(more.size());
+            if (shown.endsWith(QChar(0x2026)))
+                shown.chop(1);
+            QVERIFY2(shown.size() >= 10 && first.startsWith(shown), qPrintable(shown));
+            QVERIFY(line->fontMetrics()
+                        .boundingRect(QRect(0, 0, line->width(), 1000), Qt::TextWordWrap, line->text())
+                        .height() <= line->height());
+            // Left of the buttons and inside the dialog, with the heights the design gives.
+            const QRect onDialog(line->mapTo(&d, QPoint(0, 0)), line->size());
+            QVERIFY(d.rect().contains(onDialog));
+            QVERIFY(onDialog.right() < dui.Btn_OK->mapTo(&d, QPoint(0, 0)).x());
+            QVERIFY(onDialog.right() < dui.Btn_Cancel->mapTo(&d, QPoint(0, 0)).x());
+        }
+        QCOMPARE(d.height(), level == 0 ? 185 : level == 1 ? 216 : 409);
+
+        QTest::mouseClick(dui.Btn_OK, Qt::LeftButton);
+        const bool refused =
+            level == 2 && warnings.contains(QStringLiteral("Warning! The Rolling Code is no whole number."));
+        QCOMPARE(d.isVisible(), refused);
+        QCOMPARE(prompts.entries().size(), size_t(refused ? 1 : 0));
     }
 
     void deviceValuesTravelBothWays()

@@ -24,6 +24,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -115,6 +116,9 @@ struct DeviceControls
     ENOCEAN_CONTROL(QLineEdit, E_DevEnOcean_Secure_Key);
     ENOCEAN_CONTROL(QLabel, L_DevEnOcean_Secure_KeyCount);
     ENOCEAN_CONTROL(QLabel, L_DevEnOcean_Secure_KeyHint);
+    ENOCEAN_CONTROL(QToolButton, Btn_DevEnOcean_Secure_KeyShow);
+    ENOCEAN_CONTROL(QLabel, L_DevEnOcean_Secure_KeyBytes);
+    ENOCEAN_CONTROL(QLabel, L_DevEnOcean_Secure_Warning);
     ENOCEAN_CONTROL(QLabel, L_DevEnOcean_Secure_RollCode);
     ENOCEAN_CONTROL(QLineEdit, E_DevEnOcean_Secure_RollCode);
     ENOCEAN_CONTROL(QLabel, L_DevEnOcean_Secure_RollCodeAlg);

@@ -2,6 +2,8 @@
 
 #include "enocean/TDevice_EnOcean.h"
 
+#include <algorithm>
+
 namespace tessel {
 namespace {
 
@@ -75,9 +77,43 @@ std::optional<QString> keyAsText(const KeyBytes& key)
     return text;
 }
 
+std::optional<QString> keyAsTypedText(const KeyBytes& key)
+{
+    std::optional<QString> text = keyAsText(key);
+    if (text &&
+        std::any_of(text->cbegin(), text->cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() > 0x7E; }))
+        return std::nullopt;
+    return text;
+}
+
 KeyBytes deviceKey(const TDevice_EnOcean& device)
 {
     return device.KeyBytesStored ? *device.KeyBytesStored : keyBytesOfText(device.Key);
+}
+
+void setDeviceKey(TDevice_EnOcean& device, const KeyBytes& key)
+{
+    if (std::optional<QString> text = keyAsTypedText(key)) {
+        device.Key = *text;
+        device.KeyBytesStored.reset();
+    } else {
+        device.Key.clear();
+        device.KeyBytesStored = key;
+    }
+}
+
+KeyInputForm keyInputForm(QStringView input)
+{
+    if (input.size() <= static_cast<qsizetype>(KeyBytes().size()))
+        return KeyInputForm::Text;
+    return keyFromHex(input) ? KeyInputForm::Hexadecimal : KeyInputForm::TooLongText;
+}
+
+KeyBytes keyOfInput(QStringView input)
+{
+    if (keyInputForm(input) == KeyInputForm::Hexadecimal)
+        return *keyFromHex(input);
+    return keyBytesOfText(input);
 }
 
 } // namespace tessel

@@ -30,7 +30,30 @@ QString keyHex(const KeyBytes& key, QChar separator = QLatin1Char(' '));
 // (no byte that XML forbids before the last non-zero byte); nullopt otherwise.
 std::optional<QString> keyAsText(const KeyBytes& key);
 
+// The same, but only a text a person could have typed into the key box: printable ASCII characters
+// up to the last non-zero byte. A key of other bytes is kept as bytes, so that the box shows it in
+// hexadecimal instead of as invisible or look-alike characters.
+std::optional<QString> keyAsTypedText(const KeyBytes& key);
+
 // The key the device is configured with: its stored bytes when it has them, else its `Key` text.
 KeyBytes deviceKey(const TDevice_EnOcean& device);
+
+// Gives the device this key: as its `Key` text when a typed text holds it exactly (the file then
+// stays readable by anything that knows only `Key`), else as stored bytes with the text emptied.
+void setDeviceKey(TDevice_EnOcean& device, const KeyBytes& key);
+
+// What the key box holds. A text of at most 16 characters is a key typed one byte per character,
+// as it always was; a longer one is a key pasted as 32 hexadecimal digits, or, when it spells none,
+// a text of which the gateway receives the first 16 characters.
+enum class KeyInputForm {
+    Text,        // 16 characters or fewer
+    Hexadecimal, // longer, and 32 hexadecimal digits with blanks, colons or dashes between them
+    TooLongText, // longer, and no hexadecimal key
+};
+
+KeyInputForm keyInputForm(QStringView input);
+
+// The 16 bytes the key box's text stands for, by its form.
+KeyBytes keyOfInput(QStringView input);
 
 } // namespace tessel

@@ -2,12 +2,17 @@
 
 #include "common/Log.h"
 #include "common/Xml.h"
+#include "enocean/DeviceKey.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 namespace tessel {
 
 namespace {
+
+// Tessel's own attribute: the key as 32 hexadecimal digits, for a key that no typed Key text holds.
+constexpr const char* KeyHexAttribute = "KeyHex";
 
 void setText(pugi::xml_node element, const char* name, const QString& text)
 {
@@ -17,6 +22,24 @@ void setText(pugi::xml_node element, const char* name, const QString& text)
 void setInt(pugi::xml_node element, const char* name, int value)
 {
     element.append_attribute(name).set_value(QByteArray::number(value).constData());
+}
+
+struct DeviceKeyAttributes
+{
+    QString text;
+    QString hex; // empty: no KeyHex attribute
+};
+
+// A Key text that holds the key stays as it is, so that every file without stored bytes is written
+// back byte for byte; stored bytes that a typed text holds become that text; only the rest needs
+// KeyHex, with Key left empty.
+DeviceKeyAttributes keyAttributes(const TDevice_EnOcean& device)
+{
+    if (!device.KeyBytesStored || keyBytesOfText(device.Key) == *device.KeyBytesStored)
+        return {device.Key, {}};
+    if (std::optional<QString> text = keyAsTypedText(*device.KeyBytesStored))
+        return {*text, {}};
+    return {{}, keyHex(*device.KeyBytesStored, QChar())};
 }
 
 void writeEntries(pugi::xml_node list, const TRorFunTypList& entries)
@@ -106,7 +129,25 @@ void readEntries(const pugi::xml_node& list, TRorFunTypList& entries)
     }
 }
 
-std::unique_ptr<TDevice_EnOcean> readDevice(const pugi::xml_node& element)
+// A KeyHex that spells no key is passed over: the device keeps the key of its Key attribute, and the
+// report says so. The value itself is a key, so the report never quotes it.
+void readKeyHex(const pugi::xml_node& element, TDevice_EnOcean& device,
+                std::vector<EnOceanLoadReport::SetAside>& setAside)
+{
+    const std::optional<QString> hex = xml::attributeText(element, KeyHexAttribute);
+    if (!hex)
+        return;
+    if (const std::optional<KeyBytes> key = keyFromHex(*hex)) {
+        device.KeyBytesStored = *key;
+        return;
+    }
+    setAside.push_back({xml::toQString(element.name()), QString::fromLatin1(KeyHexAttribute), 0,
+                        QStringLiteral("the value is not 32 hexadecimal digits; the key of the attribute Key is "
+                                       "used instead")});
+}
+
+std::unique_ptr<TDevice_EnOcean> readDevice(const pugi::xml_node& element,
+                                            std::vector<EnOceanLoadReport::SetAside>& setAside)
 {
     auto device = std::make_unique<TDevice_EnOcean>();
     device->Id = text(element, "Id");
@@ -118,6 +159,7 @@ std::unique_ptr<TDevice_EnOcean> readDevice(const pugi::xml_node& element)
     device->CMACAlg = integer(element, "CMACAlg");
     device->DataCript = integer(element, "DataCript");
     device->PTM = integer(element, "PTM");
+    readKeyHex(element, *device, setAside);
     readEntries(xml::firstChildElement(element, "UnidirectionalList"), device->UnidirectionalList);
     readEntries(xml::firstChildElement(element, "SmartACKList"), device->SmartACKList);
     return device;
@@ -142,10 +184,10 @@ QString faultText(EnOceanLoadReport::Fault fault)
 
 } // namespace
 
-QString EnOceanLoadReport::text() const
+namespace {
+
+QString placeText(int line, const QString& element, const QString& attribute)
 {
-    if (complete())
-        return {};
     QString where;
     if (line > 0)
         where += QStringLiteral("line %1").arg(line);
@@ -153,6 +195,26 @@ QString EnOceanLoadReport::text() const
         where += (where.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("element %1").arg(element);
     if (!attribute.isEmpty())
         where += QStringLiteral(", attribute %1").arg(attribute);
+    return where;
+}
+
+} // namespace
+
+QString EnOceanLoadReport::text() const
+{
+    const QString file =
+        QFileInfo(path).fileName().isEmpty() ? QStringLiteral("EnOcean.xml") : QFileInfo(path).fileName();
+    QStringList sentences;
+    if (!complete())
+        sentences.append(stopText(file));
+    for (const SetAside& s : setAside)
+        sentences.append(QStringLiteral("%1 (%2): %3.").arg(file, placeText(s.line, s.element, s.attribute), s.reason));
+    return sentences.join(u' ');
+}
+
+QString EnOceanLoadReport::stopText(const QString& file) const
+{
+    const QString where = placeText(line, element, attribute);
     QString cause = reason;
     if (fault == Fault::NotAnInteger) {
         // A hand-edited file may hold anything here; a warning box needs only enough to find it.
@@ -160,8 +222,6 @@ QString EnOceanLoadReport::text() const
         const QString shown = value.size() > Shown ? value.left(Shown) + QStringLiteral("...") : value;
         cause += QStringLiteral(" (\"%1\")").arg(shown);
     }
-    const QString file =
-        QFileInfo(path).fileName().isEmpty() ? QStringLiteral("EnOcean.xml") : QFileInfo(path).fileName();
     QString sentence = QStringLiteral("%1 was not read to its end").arg(file);
     if (!where.isEmpty())
         sentence += QStringLiteral(" (%1)").arg(where);
@@ -185,13 +245,16 @@ QByteArray enOceanDocument(const TDeviceList& devices)
         pugi::xml_node d = list.append_child("Device");
         setText(d, "Id", device->Id);
         setInt(d, "Secure_Type", device->Secure_Type);
-        setText(d, "Key", device->Key);
+        const DeviceKeyAttributes key = keyAttributes(*device);
+        setText(d, "Key", key.text);
         setText(d, "RollCode", device->RollCode);
         setInt(d, "RollCodeAlg", device->RollCodeAlg);
         setInt(d, "RollCodeTx", device->RollCodeTx);
         setInt(d, "CMACAlg", device->CMACAlg);
         setInt(d, "DataCript", device->DataCript);
         setInt(d, "PTM", device->PTM);
+        if (!key.hex.isEmpty())
+            setText(d, KeyHexAttribute, key.hex);
         writeEntries(d.append_child("UnidirectionalList"), device->UnidirectionalList);
         writeEntries(d.append_child("SmartACKList"), device->SmartACKList);
         d.append_child("Remote");
@@ -237,9 +300,14 @@ EnOceanLoadReport readEnOceanDocument(const QByteArray& data, TDeviceList& devic
     for (const pugi::xml_node& element : list.children()) {
         if (element.type() != pugi::node_element)
             continue;
+        const std::size_t setAsideBefore = report.setAside.size();
         try {
-            devices.push_back(readDevice(element));
+            devices.push_back(readDevice(element, report.setAside));
+            for (std::size_t i = setAsideBefore; i < report.setAside.size(); ++i)
+                report.setAside[i].line = xml::lineOf(data, element);
         } catch (const Stop& s) {
+            // The device is dropped, and with it what it set aside.
+            report.setAside.resize(setAsideBefore);
             report.fault = s.fault;
             report.element = xml::toQString(s.element.name());
             report.attribute = s.attribute;

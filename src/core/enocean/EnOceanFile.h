@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <vector>
+
 namespace tessel {
 
 // What a reading of EnOcean.xml got through. The reader keeps the devices read completely
@@ -32,11 +34,29 @@ struct EnOceanLoadReport
     QString reason;    // readable cause (for a file that is not XML, the parser's own words)
     int devicesRead = 0;
 
+    // A value the reader passed over without stopping: the device is read all the same, with what
+    // that value falls back to (a KeyHex that spells no key: the key of the Key attribute). A save
+    // would drop the value, so it counts like a fault for the backup of the previous file.
+    struct SetAside
+    {
+        QString element;
+        QString attribute;
+        int line = 0;
+        QString reason;
+    };
+    std::vector<SetAside> setAside;
+
     // Whether every device the file holds is in the model (a missing file counts as complete).
     bool complete() const { return fault == Fault::None || fault == Fault::NoFile; }
+    // Whether the model holds all the file says: complete, and nothing set aside.
+    bool whole() const { return complete() && setAside.empty(); }
 
-    // One readable sentence saying where and why reading stopped; empty when complete.
+    // Readable sentences saying where and why reading stopped and what was set aside; empty when
+    // whole.
     QString text() const;
+
+private:
+    QString stopText(const QString& file) const;
 };
 
 // The whole file content for these devices: root, comment, devices with their lists.

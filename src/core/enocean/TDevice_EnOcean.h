@@ -43,8 +43,9 @@ struct TDevice_EnOcean
     QString Id = QStringLiteral("0"); // as typed: decimal, or hexadecimal after 0x
     int Secure_Type = 0;
     QString Key;
-    // The key as bytes, when no `Key` text can carry it (a byte that XML 1.0 forbids); it then wins
-    // over Key. Written as the attribute KeyHex, which is Tessel's own.
+    // The key as bytes, when no typed `Key` text holds it (most keys from labels and teach-ins hold
+    // bytes that XML 1.0 forbids or no keyboard types); it then wins over Key. Written as the
+    // attribute KeyHex, which is Tessel's own, unless Key holds exactly these bytes.
     std::optional<std::array<std::uint8_t, 16>> KeyBytesStored;
     QString RollCode;
     int RollCodeAlg = 0;

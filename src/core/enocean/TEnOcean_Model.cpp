@@ -256,7 +256,7 @@ EnOceanLoadReport TEnOcean_Model::readConfiguration(const QString& path)
         return report;
     }
     report = readEnOceanDocument(data, DevList, path);
-    if (!report.complete())
+    if (!report.whole())
         m_incompletePath = path;
     return report;
 }

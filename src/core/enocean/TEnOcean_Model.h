@@ -64,7 +64,8 @@ public:
     // Writes the whole model to path, replacing the file in one step; true when it was written.
     [[nodiscard]] bool Save_Configuration(const QString& path);
     // The same, with the reason of a failure (the previous file is then untouched). After an
-    // incomplete reading of path, the file is first copied to path + ".bak"; when that copy fails
+    // incomplete reading of path, or one that set a value aside, the file is first copied to
+    // path + ".bak"; when that copy fails
     // nothing is written.
     Result<void> saveConfiguration(const QString& path);
 
@@ -106,7 +107,7 @@ public:
 private:
     EnOceanLoadReport readConfiguration(const QString& path);
 
-    QString m_incompletePath; // the file last read incompletely, until a save replaces it
+    QString m_incompletePath; // the file last read incompletely or with a value set aside, until a save replaces it
     // The devices in their file form as the last reading or save left them; a new model is empty.
     QByteArray m_lastFileState = enOceanDocument(TDeviceList());
 };

@@ -1,6 +1,7 @@
 #include "enocean/UEnOcean_Device_Check.h"
 
 #include "common/IntConv.h"
+#include "enocean/DeviceKey.h"
 #include "enocean/TDevice_EnOcean.h"
 #include "lang/TextId.h"
 
@@ -31,6 +32,52 @@ DeviceDialogResult checkDeviceDialog(const QString& id, int secureType, const QS
     if (secureType == device_check::SecureManual && !parseInt64(rollCode))
         result.check = DeviceDialogCheck::RollingCode;
     return result;
+}
+
+std::vector<SecurityWarningText> securityWarnings(const DeviceSecurityInput& input)
+{
+    std::vector<SecurityWarningText> warnings;
+    const auto warn = [&warnings](SecurityWarning warning, int text, QStringList arguments = {}) {
+        warnings.push_back({warning, text, std::move(arguments)});
+    };
+    if (input.secureType != 1 && input.secureType != device_check::SecureManual)
+        return warnings;
+
+    switch (keyInputForm(input.key)) {
+    case KeyInputForm::Text:
+        if (input.key.size() < device_check::SecretLength)
+            warn(SecurityWarning::KeyShort, TextId::KeyShortWarning, {QString::number(input.key.size())});
+        break;
+    case KeyInputForm::TooLongText:
+        warn(SecurityWarning::KeyNeitherTextNorHex, TextId::KeyNeitherWarning);
+        break;
+    case KeyInputForm::Hexadecimal:
+        break;
+    }
+    if (input.secureType != device_check::SecureManual)
+        return warnings;
+
+    const bool rlc = input.rollCodeAlg > 0;
+    const bool mac = input.cmacAlg > 0;
+    const bool sent = input.rollCodeTx > 0;
+    if (const std::optional<std::int64_t> code = parseInt64(input.rollCode); !code) {
+        warn(SecurityWarning::RollingCodeNotNumber, TextId::RollingCodeNumberWarning);
+    } else if (input.rollCodeAlg == 1 || input.rollCodeAlg == 2) {
+        const int bits = input.rollCodeAlg == 1 ? 16 : 24;
+        const std::int64_t highest = (std::int64_t{1} << bits) - 1;
+        if (*code < 0 || *code > highest)
+            warn(SecurityWarning::RollingCodeTooWide, TextId::RollingCodeWidthWarning,
+                 {QString::number(bits), QString::number(highest)});
+    }
+    if (sent && !rlc)
+        warn(SecurityWarning::RollingCodeSentWithoutAlgorithm, TextId::RollingCodeSentWarning);
+    if (rlc && !sent && !mac)
+        warn(SecurityWarning::RollingCodeUntracked, TextId::RollingCodeUntrackedWarning);
+    if (mac && !rlc)
+        warn(SecurityWarning::MacWithoutRollingCode, TextId::MacWithoutRollingCodeWarning);
+    if (input.dataCript > 0 && !mac)
+        warn(SecurityWarning::EncryptionWithoutMac, TextId::EncryptionWithoutMacWarning);
+    return warnings;
 }
 
 bool looksLikeHexKey(QStringView key)

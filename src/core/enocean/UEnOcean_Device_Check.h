@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <cstdint>
+#include <vector>
 
 namespace tessel {
 
@@ -33,6 +35,42 @@ struct DeviceDialogResult
 // does, so that what passes here never stops the compile later. secureType is the chosen level's
 // position (-1 when none is chosen); only "Secure with Manual Setting" needs the rolling code.
 DeviceDialogResult checkDeviceDialog(const QString& id, int secureType, const QString& rollCode);
+
+// A security setting that the gateway will most likely not use as the engineer means it. Only
+// warnings: the dialog takes the values all the same, as the design has it.
+enum class SecurityWarning {
+    KeyShort,              // a typed key of fewer than 16 characters: the rest goes as zero bytes
+    KeyNeitherTextNorHex,  // longer than 16 characters and no key of 32 hexadecimal digits
+    MacWithoutRollingCode, // a CMAC over a telegram that no rolling code keeps from being replayed
+    RollingCodeUntracked,  // a rolling code neither sent nor found again through a CMAC
+    RollingCodeSentWithoutAlgorithm,
+    EncryptionWithoutMac, // encrypted data that nothing authenticates
+    RollingCodeNotNumber, // the image compiler will refuse it
+    RollingCodeTooWide,   // beyond what the chosen algorithm's 16 or 24 bits hold
+};
+
+// The nine settings as the device dialog holds them; a combo box without a choice is -1.
+struct DeviceSecurityInput
+{
+    int secureType = 0;
+    QString key; // the key box's text: typed characters or 32 hexadecimal digits
+    QString rollCode;
+    int rollCodeAlg = 0;
+    int rollCodeTx = 0;
+    int cmacAlg = 0;
+    int dataCript = 0;
+};
+
+struct SecurityWarningText
+{
+    SecurityWarning warning;
+    int textIndex;         // the language text
+    QStringList arguments; // for its %1, %2
+};
+
+// The warnings for the settings the chosen level uses (the key for "Secure Pre Shared Key", all
+// of them for "Secure with Manual Setting", none otherwise), in the order of the dialog's rows.
+std::vector<SecurityWarningText> securityWarnings(const DeviceSecurityInput& input);
 
 // Whether a key text is most likely the start of a key written as hexadecimal digits (as device
 // labels print it), cut by the box: it fills the box and is, after an optional 0x, hex digits only.

@@ -11,7 +11,6 @@ constexpr std::uint64_t SecuritySize = 44;
 constexpr std::uint64_t EepSize = 12;
 constexpr std::uint64_t CaseSize = 40;
 constexpr std::uint64_t VarSize = 16;
-constexpr std::size_t KeyFieldSize = 16;
 
 class Writer
 {
@@ -29,13 +28,10 @@ public:
         for (int i = 0; i < 4; ++i)
             u8(static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF));
     }
-    // The gateway takes 16 single bytes: the low 8 bits of each character, zero-filled.
-    void key(const QString& text)
+    void key(const KeyBytes& key)
     {
-        for (std::size_t i = 0; i < KeyFieldSize; ++i)
-            u8(i < static_cast<std::size_t>(text.size())
-                   ? static_cast<std::uint8_t>(text[static_cast<qsizetype>(i)].unicode() & 0xFF)
-                   : 0);
+        for (const std::uint8_t b : key)
+            u8(b);
     }
     std::size_t pos() const { return m_pos; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "enocean/DeviceKey.h"
 #include "image/CaseLookup.h"
 
 #include <QString>
@@ -51,8 +52,9 @@ struct TEnOcean_Eep_Info
 
 struct TEnOcean_Security_Info
 {
-    QString PreSharedKey;
-    QString PrivateKey;
+    // The 16 bytes each key field of the image holds (see deviceKey: KeyHex, else the Key text).
+    KeyBytes PreSharedKey{};
+    KeyBytes PrivateKey{};
     std::uint32_t RollingCode = 0;
     std::uint8_t RLCAlgorithm = 0;
     std::uint8_t RLCTx = 0;

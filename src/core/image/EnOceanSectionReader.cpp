@@ -139,10 +139,10 @@ private:
         if (device.SecurityOption == 0)
             return;
         if (device.SecurityOption == 1) {
-            sec.PreSharedKey = text(node, "Key");
+            sec.PreSharedKey = key(node);
             return;
         }
-        sec.PrivateKey = text(node, "Key");
+        sec.PrivateKey = key(node);
         if (text(node, "RollCode").isEmpty())
             refuse(node, QStringLiteral("the attribute \"RollCode\" of the element %1 is empty; a device with secure "
                                         "type %2 needs its rolling code")
@@ -154,6 +154,21 @@ private:
         sec.MACAlgorithm = u8(node, "CMACAlg");
         sec.DataEncryption = Map_Data_Encryption(u32(node, "DataCript"));
         sec.SenderIsPTM = u8(node, "PTM");
+    }
+
+    // The key as the model has it: KeyHex when the device carries it, else the Key text one byte per
+    // character. A KeyHex that spells no key stops the compile, as any doubtful value does: falling
+    // back to Key would send the gateway a key the file does not mean. The message never quotes it.
+    KeyBytes key(const pugi::xml_node& node) const
+    {
+        if (const std::optional<QString> hex = xml::attributeText(node, "KeyHex")) {
+            if (const std::optional<KeyBytes> bytes = keyFromHex(*hex))
+                return *bytes;
+            refuse(node, QStringLiteral("the attribute \"KeyHex\" of the element %1 is not a key of 32 hexadecimal "
+                                        "digits")
+                             .arg(elementName(node)));
+        }
+        return keyBytesOfText(text(node, "Key"));
     }
 
     TEnOcean_Eep_Info readProfile(std::uint32_t deviceId, const pugi::xml_node& node) const

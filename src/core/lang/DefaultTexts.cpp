@@ -203,9 +203,9 @@ constexpr BuiltInText Texts[] = {
     {1026, u"Error!! Device ID must be between 0 and 4294967296"},
     // OK with "Secure with Manual Setting" and a rolling code the image could not take.
     {1090, u"Error!! The Rolling Code must be a whole number: decimal digits, or hexadecimal digits after 0x"},
-    // Hint beside the key box when the key looks like hexadecimal digits cut to fit the box.
-    {1091, u"Warning! This looks like a hexadecimal key. The key is typed as 16 characters, one byte each; "
-           u"a key of 32 hexadecimal digits does not fit and is cut to its first 16 characters."},
+    // Hint beside the key box when a key of 16 characters looks like half a key in hexadecimal digits.
+    {1091, u"Warning! This looks like half a hexadecimal key. 16 characters are taken as 16 bytes, one per "
+           u"character; a key of 32 hexadecimal digits is taken as the bytes it spells: type or paste it whole."},
 
     // EnOcean variable dialog. The title text repeats the caption of its mode; the hints of the
     // variable group (1119, 1121, 1123, 1125) are deliberately blank.
@@ -378,6 +378,21 @@ constexpr BuiltInText Texts[] = {
     {1400, u"The settings file %1 could not be written: %2"},
     {1401, u"The file %1 could not be written: %2"},
     {1440, u"The updater %1 could not be started: %2"},
+    // Device dialog: the key's bytes and the security settings' consistency.
+    {1460, u"The key's 16 bytes as the gateway receives them, to compare with the device's label"},
+    {1461, u"Show the key's bytes"},
+    {1462, u"Hide the key's bytes"},
+    {1463, u"Warning! The key has %1 of 16 characters; the rest goes as zero bytes."},
+    {1464, u"Warning! The key is neither 16 characters nor 32 hexadecimal digits; the gateway gets its first 16 "
+           u"characters."},
+    {1465, u"Warning! The Rolling Code is no whole number."},
+    {1466, u"Warning! The Rolling Code does not fit %1 bits (0 to %2)."},
+    {1467, u"Warning! The Rolling Code is transmitted, but no Rolling Code Algorithm is chosen."},
+    {1468, u"Warning! The Rolling Code is neither transmitted nor checked by a CMAC: the gateway cannot follow it."},
+    {1469, u"Warning! A CMAC without a Rolling Code Algorithm does not stop a replayed telegram."},
+    {1470, u"Warning! Data encryption without a CMAC: nothing proves where a telegram comes from."},
+    // Access window: a value of EnOcean.xml passed over.
+    {1471, u"Warning! %1 OK saves the devices as shown; the previous file is kept as %2."},
 };
 
 // A duplicated or misplaced index would silently overwrite or drop a text; catch it at compile time.

@@ -146,6 +146,17 @@ inline constexpr int SecureKeyHint = 1013;
 inline constexpr int DeviceIdOutOfRange = 1026;
 inline constexpr int RollingCodeNotNumber = 1090;
 inline constexpr int KeyLooksHex = 1091;
+inline constexpr int KeyBytesHint = 1460;
+inline constexpr int KeyBytesShow = 1461;
+inline constexpr int KeyBytesHide = 1462;
+inline constexpr int KeyShortWarning = 1463; // %1 the characters typed
+inline constexpr int KeyNeitherWarning = 1464;
+inline constexpr int RollingCodeNumberWarning = 1465;
+inline constexpr int RollingCodeWidthWarning = 1466; // %1 the bits, %2 the highest value
+inline constexpr int RollingCodeSentWarning = 1467;
+inline constexpr int RollingCodeUntrackedWarning = 1468;
+inline constexpr int MacWithoutRollingCodeWarning = 1469;
+inline constexpr int EncryptionWithoutMacWarning = 1470;
 
 // EnOcean variable dialog.
 inline constexpr int AddVariableCaption = 1100;
@@ -192,6 +203,7 @@ inline constexpr int DropEepVariablesQuestion = 1226;
 inline constexpr int SelectDevice = 1231;
 inline constexpr int NetworkSaveFailed = 1240; // %1 the file, %2 the reason
 inline constexpr int NetworkReadInPart = 1241; // %1 what was read, %2 the kept copy
+inline constexpr int NetworkSetAside = 1471;   // %1 what was set aside, %2 the kept copy
 inline constexpr int LeaveAccessUnsaved = 1290;
 
 // Variable map window, its CSV and its PDF.

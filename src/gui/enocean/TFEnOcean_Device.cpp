@@ -1,6 +1,7 @@
 #include "gui/enocean/TFEnOcean_Device.h"
 
 #include "app/AppValues.h"
+#include "enocean/DeviceKey.h"
 #include "enocean/TDevice_EnOcean.h"
 #include "enocean/UEnOcean_Device_Check.h"
 #include "gui/widgets/Look.h"
@@ -8,11 +9,19 @@
 #include "lang/TextId.h"
 
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QStyle>
+#include <QToolButton>
 #include <QToolTip>
+#include <QValidator>
+
+#include <algorithm>
 
 namespace tessel::gui {
 
@@ -32,6 +41,142 @@ constexpr int KeyHintGap = 1;
 constexpr int KeyHintSize = 16;
 const QColor KeyCountGrey(128, 128, 128);
 const QColor WarningColour(192, 64, 0);
+// Room for a key pasted as 32 hexadecimal digits with separators between them, as labels print it.
+constexpr int KeyBoxLength = 64;
+constexpr int KeyHexDigits = 32;
+// The toggle of the key's bytes sits left of the character count.
+constexpr int KeyShowWidth = 30;
+constexpr int KeyShowGap = 4;
+// The line of the key's bytes under the key row, and how far it moves the rows below.
+constexpr int KeyBytesTop = 144 + EditHeight + 2;
+constexpr int KeyBytesHeight = 16;
+constexpr int KeyBytesRoom = 20;
+// The design's tops of the rows from the rolling code down.
+constexpr std::array<int, 6> RowTops = {176, 208, 240, 272, 304, 336};
+// The warning beside OK: at most this many lines, the rest in its tooltip.
+constexpr int WarningLines = 3;
+constexpr int WarningMargin = 8;
+
+bool keySeparator(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u':' || c == u'-';
+}
+
+bool hexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+}
+
+int hexDigitCount(QStringView text)
+{
+    return static_cast<int>(std::count_if(text.begin(), text.end(), hexDigit));
+}
+
+// Whether the text is a key of 32 hexadecimal digits, or the start of one as a label prints it:
+// digits alone, or in groups of at most 8 with one separator between groups, each group as long as
+// the first (the one being typed shorter). A 16-character key followed by more text is no such
+// start, so typing on past the box's 16 characters is cut as it always was.
+bool mayBecomeHexKey(QStringView text)
+{
+    if (keyFromHex(text))
+        return true;
+    while (!text.isEmpty() && text.front() == u' ')
+        text = text.mid(1);
+    if (text.isEmpty() || !hexDigit(text.front()))
+        return false;
+    qsizetype group = 0;
+    qsizetype firstGroup = -1;
+    int digits = 0;
+    bool afterSeparator = false;
+    for (const QChar c : text) {
+        if (hexDigit(c)) {
+            ++group;
+            ++digits;
+            afterSeparator = false;
+            if (firstGroup >= 0 && group > firstGroup)
+                return false;
+            continue;
+        }
+        if (!keySeparator(c) || afterSeparator)
+            return false;
+        if (firstGroup < 0)
+            firstGroup = group;
+        else if (group != firstGroup)
+            return false;
+        if (firstGroup > 8)
+            return false;
+        group = 0;
+        afterSeparator = true;
+    }
+    return digits <= KeyHexDigits;
+}
+
+// Up to 16 characters the key box takes any text, as the design's box does; past that only what
+// may still become a key of 32 hexadecimal digits, so that a key pasted from a label stays whole.
+// Any other change is cut as the design's 16-character limit cuts it: of what was inserted, only
+// as much as fits into 16 characters stays.
+class KeyBoxFilter : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& pos) const override
+    {
+        if (input.size() > SecretLength && !mayBecomeHexKey(input)) {
+            const QString& before = m_accepted;
+            qsizetype prefix = 0;
+            while (prefix < before.size() && prefix < input.size() && before[prefix] == input[prefix])
+                ++prefix;
+            qsizetype suffix = 0;
+            while (suffix < before.size() - prefix && suffix < input.size() - prefix &&
+                   before[before.size() - 1 - suffix] == input[input.size() - 1 - suffix])
+                ++suffix;
+            const qsizetype room = std::max<qsizetype>(0, SecretLength - prefix - suffix);
+            const QString inserted = input.mid(prefix, input.size() - prefix - suffix).left(room);
+            input = input.left(prefix) + inserted + input.right(suffix);
+            pos = static_cast<int>(prefix + inserted.size());
+            if (input.size() > SecretLength && !mayBecomeHexKey(input)) {
+                input.truncate(SecretLength);
+                pos = std::min(pos, SecretLength);
+            }
+        }
+        m_accepted = input;
+        return Acceptable;
+    }
+
+private:
+    // The box's text as last let through: what a change is measured against.
+    mutable QString m_accepted;
+};
+
+// As much of the text as fits in lines of the label's width, ended by an ellipsis when cut; tail
+// (how many more warnings there are) always stays.
+QString fitLines(const QLabel* label, const QString& text, const QString& tail, int lines)
+{
+    const QFontMetrics metrics(label->font());
+    const auto fits = [&](const QString& t) {
+        return metrics.boundingRect(QRect(0, 0, label->width(), 10000), Qt::TextWordWrap, t).height() <=
+               lines * metrics.lineSpacing();
+    };
+    if (fits(text + tail))
+        return text + tail;
+    QString cut = text;
+    while (!cut.isEmpty() && !fits(cut + QChar(0x2026) + tail)) {
+        const qsizetype blank = cut.lastIndexOf(u' ');
+        cut.truncate(blank > 0 ? blank : cut.size() - 1);
+    }
+    return cut + QChar(0x2026) + tail;
+}
+
+// The line beside OK is in the warning colour already: the leading "Warning!" of a language text
+// ("Warning! ", "Warnung! ", "Attenzione! ") would only take its scarce room.
+QString withoutWarningWord(const QString& text)
+{
+    constexpr qsizetype LongestWord = 16;
+    const qsizetype mark = text.indexOf(QStringLiteral("! "));
+    return mark > 0 && mark <= LongestWord && !text.left(mark).contains(u' ') ? text.mid(mark + 2) : text;
+}
 
 QLabel* makeLabel(const QString& name, QWidget* parent, int top)
 {
@@ -103,7 +248,8 @@ void TFEnOcean_Device::FormCreate()
                                        QStringLiteral("Secure with Manual Setting")});
     L_DevEnOcean_Secure_Key = makeLabel(QStringLiteral("L_DevEnOcean_Secure_Key"), this, 144);
     E_DevEnOcean_Secure_Key = makeEdit(QStringLiteral("E_DevEnOcean_Secure_Key"), this, 144);
-    E_DevEnOcean_Secure_Key->setMaxLength(SecretLength);
+    E_DevEnOcean_Secure_Key->setMaxLength(KeyBoxLength);
+    E_DevEnOcean_Secure_Key->setValidator(new KeyBoxFilter(E_DevEnOcean_Secure_Key));
     L_DevEnOcean_Secure_KeyCount = new QLabel(this);
     L_DevEnOcean_Secure_KeyCount->setObjectName(QStringLiteral("L_DevEnOcean_Secure_KeyCount"));
     L_DevEnOcean_Secure_KeyCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -115,6 +261,22 @@ void TFEnOcean_Device::FormCreate()
     L_DevEnOcean_Secure_KeyHint->setGeometry(InputLeft + InputWidth + KeyHintGap, 144 + (EditHeight - KeyHintSize) / 2,
                                              KeyHintSize, KeyHintSize);
     L_DevEnOcean_Secure_KeyHint->hide();
+    Btn_DevEnOcean_Secure_KeyShow = new QToolButton(this);
+    Btn_DevEnOcean_Secure_KeyShow->setObjectName(QStringLiteral("Btn_DevEnOcean_Secure_KeyShow"));
+    Btn_DevEnOcean_Secure_KeyShow->setText(QStringLiteral("0x"));
+    Btn_DevEnOcean_Secure_KeyShow->setCheckable(true);
+    Btn_DevEnOcean_Secure_KeyShow->setAutoRaise(true);
+    Btn_DevEnOcean_Secure_KeyShow->setGeometry(InputLeft - KeyCountGap - KeyCountWidth - KeyShowGap - KeyShowWidth, 144,
+                                               KeyShowWidth, EditHeight);
+    L_DevEnOcean_Secure_KeyBytes = new QLabel(this);
+    L_DevEnOcean_Secure_KeyBytes->setObjectName(QStringLiteral("L_DevEnOcean_Secure_KeyBytes"));
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSize(font().pointSize());
+    L_DevEnOcean_Secure_KeyBytes->setFont(fixed);
+    L_DevEnOcean_Secure_KeyBytes->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    L_DevEnOcean_Secure_KeyBytes->setGeometry(LabelLeft, KeyBytesTop, InputLeft + InputWidth - LabelLeft,
+                                              KeyBytesHeight);
+    L_DevEnOcean_Secure_KeyBytes->hide();
     L_DevEnOcean_Secure_RollCode = makeLabel(QStringLiteral("L_DevEnOcean_Secure_RollCode"), this, 176);
     E_DevEnOcean_Secure_RollCode = makeEdit(QStringLiteral("E_DevEnOcean_Secure_RollCode"), this, 176);
     E_DevEnOcean_Secure_RollCode->setMaxLength(SecretLength);
@@ -145,13 +307,30 @@ void TFEnOcean_Device::FormCreate()
                       CB_DevEnOcean_Secure_PTM};
 
     addButtonPanel();
+    L_DevEnOcean_Secure_Warning = new QLabel(P_Button);
+    L_DevEnOcean_Secure_Warning->setObjectName(QStringLiteral("L_DevEnOcean_Secure_Warning"));
+    L_DevEnOcean_Secure_Warning->setWordWrap(true);
+    L_DevEnOcean_Secure_Warning->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QPalette warningPalette = L_DevEnOcean_Secure_Warning->palette();
+    warningPalette.setColor(QPalette::WindowText, WarningColour);
+    L_DevEnOcean_Secure_Warning->setPalette(warningPalette);
+    L_DevEnOcean_Secure_Warning->hide();
     // Enter confirms from any input; the flat buttons' own frame stays, so OK looks as before.
     Btn_OK->setDefault(true);
 
     connect(Btn_OK, &QPushButton::clicked, this, &TFEnOcean_Device::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(CB_DevEnOcean_SecType, &QComboBox::currentIndexChanged, this, &TFEnOcean_Device::Change_Form_Size);
-    connect(E_DevEnOcean_Secure_Key, &QLineEdit::textChanged, this, &TFEnOcean_Device::showKeyCount);
+    connect(E_DevEnOcean_Secure_Key, &QLineEdit::textChanged, this, [this] {
+        showKeyCount();
+        showKeyBytes();
+        showSecurityWarnings();
+    });
+    connect(Btn_DevEnOcean_Secure_KeyShow, &QToolButton::toggled, this, &TFEnOcean_Device::Change_Form_Size);
+    connect(E_DevEnOcean_Secure_RollCode, &QLineEdit::textChanged, this, &TFEnOcean_Device::showSecurityWarnings);
+    for (QComboBox* box : {CB_DevEnOcean_Secure_RollCodeAlg, CB_DevEnOcean_Secure_RollCodeTx,
+                           CB_DevEnOcean_Secure_CMACAlg, CB_DevEnOcean_Secure_DataEnc})
+        connect(box, &QComboBox::currentIndexChanged, this, &TFEnOcean_Device::showSecurityWarnings);
     // Only typing pops the hint up at once; a key loaded from the file shows it on hovering.
     connect(E_DevEnOcean_Secure_Key, &QLineEdit::textEdited, this, [this] {
         if (!L_DevEnOcean_Secure_KeyHint->isHidden())
@@ -167,9 +346,14 @@ void TFEnOcean_Device::showKeyCount()
 {
     const QString key = E_DevEnOcean_Secure_Key->text();
     const bool looksHex = looksLikeHexKey(key);
-    L_DevEnOcean_Secure_KeyCount->setText(QStringLiteral("%1/%2").arg(key.size()).arg(SecretLength));
+    const KeyInputForm form = keyInputForm(key);
+    // Past 16 characters the box holds hexadecimal digits: it counts those towards the 32 of a key.
+    L_DevEnOcean_Secure_KeyCount->setText(form == KeyInputForm::Text
+                                              ? QStringLiteral("%1/%2").arg(key.size()).arg(SecretLength)
+                                              : QStringLiteral("%1/%2").arg(hexDigitCount(key)).arg(KeyHexDigits));
     QPalette palette = L_DevEnOcean_Secure_KeyCount->palette();
-    palette.setColor(QPalette::WindowText, looksHex ? WarningColour : KeyCountGrey);
+    palette.setColor(QPalette::WindowText,
+                     looksHex || form == KeyInputForm::TooLongText ? WarningColour : KeyCountGrey);
     L_DevEnOcean_Secure_KeyCount->setPalette(palette);
     L_DevEnOcean_Secure_KeyHint->setVisible(looksHex && !E_DevEnOcean_Secure_Key->isHidden());
     // The warning stands in the tooltips of the box and of its picture, in the warning colour.
@@ -178,6 +362,54 @@ void TFEnOcean_Device::showKeyCount()
                                   : m_values.lang[TextId::SecureKeyHint];
     E_DevEnOcean_Secure_Key->setToolTip(hint);
     L_DevEnOcean_Secure_KeyHint->setToolTip(looksHex ? hint : QString());
+}
+
+void TFEnOcean_Device::showKeyBytes()
+{
+    const bool shown = Btn_DevEnOcean_Secure_KeyShow->isChecked();
+    const LanguageTable& lang = m_values.lang;
+    Btn_DevEnOcean_Secure_KeyShow->setToolTip(lang[shown ? TextId::KeyBytesHide : TextId::KeyBytesShow]);
+    L_DevEnOcean_Secure_KeyBytes->setToolTip(lang[TextId::KeyBytesHint]);
+    // The bytes are in the label only while it is asked for, so that nothing holds them hidden.
+    L_DevEnOcean_Secure_KeyBytes->setText(shown ? keyHex(keyOfInput(E_DevEnOcean_Secure_Key->text())) : QString());
+    L_DevEnOcean_Secure_KeyBytes->setTextInteractionFlags(shown ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
+}
+
+void TFEnOcean_Device::showSecurityWarnings()
+{
+    const std::vector<SecurityWarningText> warnings = securityWarnings(
+        {CB_DevEnOcean_SecType->currentIndex(), E_DevEnOcean_Secure_Key->text(), E_DevEnOcean_Secure_RollCode->text(),
+         CB_DevEnOcean_Secure_RollCodeAlg->currentIndex(), CB_DevEnOcean_Secure_RollCodeTx->currentIndex(),
+         CB_DevEnOcean_Secure_CMACAlg->currentIndex(), CB_DevEnOcean_Secure_DataEnc->currentIndex()});
+    QStringList texts;
+    for (const SecurityWarningText& w : warnings) {
+        QString text = m_values.lang[w.textIndex];
+        for (const QString& argument : w.arguments)
+            text = text.arg(argument);
+        texts.append(text);
+    }
+    L_DevEnOcean_Secure_Warning->setVisible(!texts.isEmpty());
+    L_DevEnOcean_Secure_Warning->setToolTip(texts.join(u'\n'));
+    if (texts.isEmpty()) {
+        L_DevEnOcean_Secure_Warning->clear();
+        return;
+    }
+    // Beside OK, where the eye goes before confirming; the room left of the buttons takes the first
+    // warning, the tooltip every one.
+    P_Button->layout()->activate();
+    const int right = std::min(Btn_OK->x(), Btn_Cancel->x()) - WarningMargin;
+    L_DevEnOcean_Secure_Warning->setGeometry(WarningMargin, 0, std::max(0, right - WarningMargin), ButtonPanel::Height);
+    const QString more = texts.size() > 1 ? QStringLiteral(" (+%1)").arg(texts.size() - 1) : QString();
+    L_DevEnOcean_Secure_Warning->setText(
+        fitLines(L_DevEnOcean_Secure_Warning, withoutWarningWord(texts.first()), more, WarningLines));
+}
+
+void TFEnOcean_Device::placeSecureRows(int keyBytesRoom)
+{
+    for (std::size_t i = 0; i < RowTops.size(); ++i) {
+        m_secureLabels[i + 1]->move(LabelLeft, RowTops[i] + 3 + keyBytesRoom);
+        m_secureInputs[i + 1]->move(InputLeft, RowTops[i] + keyBytesRoom);
+    }
 }
 
 void TFEnOcean_Device::applyControlTexts()
@@ -202,6 +434,8 @@ void TFEnOcean_Device::applyControlTexts()
         text += 2;
     }
     showKeyCount();
+    showKeyBytes();
+    showSecurityWarnings();
 }
 
 void TFEnOcean_Device::Change_Form_Size()
@@ -211,23 +445,20 @@ void TFEnOcean_Device::Change_Form_Size()
     setWindowTitle(lang[adding ? TextId::AddDeviceCaption : TextId::ModifyDeviceCaption]);
     P_Title->L_SW_Desc->setText(lang[adding ? TextId::AddDeviceDesc : TextId::ModifyDeviceDesc]);
 
-    int lastBottom = 0;
     std::size_t shown = 0;
     switch (CB_DevEnOcean_SecType->currentIndex()) {
     case 0:
-        lastBottom = CB_DevEnOcean_SecType->geometry().bottom() + 1;
         shown = 0;
         break;
     case 1:
-        lastBottom = E_DevEnOcean_Secure_Key->geometry().bottom() + 1;
         shown = 1;
         break;
     case 2:
-        lastBottom = CB_DevEnOcean_Secure_PTM->geometry().bottom() + 1;
         shown = m_secureInputs.size();
         break;
     default:
         // No level chosen (a stored value outside the list): the rows stay as they are.
+        showSecurityWarnings();
         return;
     }
     for (std::size_t i = 0; i < m_secureInputs.size(); ++i) {
@@ -235,8 +466,21 @@ void TFEnOcean_Device::Change_Form_Size()
         m_secureInputs[i]->setVisible(i < shown);
     }
     L_DevEnOcean_Secure_KeyCount->setVisible(shown > 0);
+    Btn_DevEnOcean_Secure_KeyShow->setVisible(shown > 0);
+    // The design's heights hold while the key's bytes are masked; asked for, their line opens
+    // under the key and the rows below make room.
+    const bool bytesShown = shown > 0 && Btn_DevEnOcean_Secure_KeyShow->isChecked();
+    const int keyBytesRoom = bytesShown ? KeyBytesRoom : 0;
+    L_DevEnOcean_Secure_KeyBytes->setVisible(bytesShown);
+    placeSecureRows(keyBytesRoom);
+    const QWidget* last = shown == 0   ? static_cast<QWidget*>(CB_DevEnOcean_SecType)
+                          : shown == 1 ? static_cast<QWidget*>(E_DevEnOcean_Secure_Key)
+                                       : static_cast<QWidget*>(CB_DevEnOcean_Secure_PTM);
+    const int lastBottom = last->geometry().bottom() + 1 + (shown == 1 ? keyBytesRoom : 0);
     showKeyCount();
+    showKeyBytes();
     setClientHeight(lastBottom + BottomRoom);
+    showSecurityWarnings();
 }
 
 void TFEnOcean_Device::setClientHeight(int height)
@@ -268,7 +512,8 @@ void TFEnOcean_Device::loadDevice(const TDevice_EnOcean& device)
 {
     E_DevEnOcean_ID->setText(device.Id);
     chooseStored(CB_DevEnOcean_SecType, device.Secure_Type);
-    E_DevEnOcean_Secure_Key->setText(device.Key);
+    // Stored bytes show as the label prints them; they come back as the same bytes on OK.
+    E_DevEnOcean_Secure_Key->setText(device.KeyBytesStored ? keyHex(*device.KeyBytesStored) : device.Key);
     E_DevEnOcean_Secure_RollCode->setText(device.RollCode);
     chooseStored(CB_DevEnOcean_Secure_RollCodeAlg, device.RollCodeAlg);
     chooseStored(CB_DevEnOcean_Secure_RollCodeTx, device.RollCodeTx);
@@ -281,7 +526,13 @@ void TFEnOcean_Device::storeDevice(TDevice_EnOcean& device) const
 {
     device.Id = E_DevEnOcean_ID->text();
     keepChoice(CB_DevEnOcean_SecType, device.Secure_Type);
-    device.Key = E_DevEnOcean_Secure_Key->text();
+    const QString key = E_DevEnOcean_Secure_Key->text();
+    if (keyInputForm(key) == KeyInputForm::Hexadecimal) {
+        setDeviceKey(device, keyOfInput(key));
+    } else {
+        device.Key = key;
+        device.KeyBytesStored.reset();
+    }
     device.RollCode = E_DevEnOcean_Secure_RollCode->text();
     keepChoice(CB_DevEnOcean_Secure_RollCodeAlg, device.RollCodeAlg);
     keepChoice(CB_DevEnOcean_Secure_RollCodeTx, device.RollCodeTx);
@@ -299,6 +550,9 @@ void TFEnOcean_Device::showEvent(QShowEvent* event)
 
 void TFEnOcean_Device::FormShow()
 {
+    // Each opening starts with the key's bytes masked, whatever the previous use left.
+    const QSignalBlocker quiet(Btn_DevEnOcean_Secure_KeyShow);
+    Btn_DevEnOcean_Secure_KeyShow->setChecked(false);
     Change_Form_Size();
     if (E_DevEnOcean_ID->isEnabled())
         E_DevEnOcean_ID->setFocus(Qt::OtherFocusReason);

@@ -8,6 +8,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QToolButton;
 
 namespace tessel {
 struct AppValues;
@@ -56,6 +57,11 @@ private:
     void setClientHeight(int height);
     // The key's character count, and the warning when the key looks like hexadecimal digits.
     void showKeyCount();
+    // The key's bytes (masked unless asked for) and the consistency warnings, after any input changed.
+    void showKeyBytes();
+    void showSecurityWarnings();
+    // Moves the rows under the key down while the key's bytes are shown, and back.
+    void placeSecureRows(int keyBytesRoom);
 
     AppValues& m_values;
 
@@ -68,6 +74,12 @@ private:
     QLineEdit* E_DevEnOcean_Secure_Key = nullptr;
     QLabel* L_DevEnOcean_Secure_KeyCount = nullptr;
     QLabel* L_DevEnOcean_Secure_KeyHint = nullptr;
+    // The key's 16 bytes as the gateway receives them, in a line under the key row that shows while
+    // the toggle beside the key is on; masked again each time the dialog opens.
+    QToolButton* Btn_DevEnOcean_Secure_KeyShow = nullptr;
+    QLabel* L_DevEnOcean_Secure_KeyBytes = nullptr;
+    // The first consistency warning beside OK, all of them in its tooltip.
+    QLabel* L_DevEnOcean_Secure_Warning = nullptr;
     QLabel* L_DevEnOcean_Secure_RollCode = nullptr;
     QLineEdit* E_DevEnOcean_Secure_RollCode = nullptr;
     QLabel* L_DevEnOcean_Secure_RollCodeAlg = nullptr;
@@ -83,6 +95,8 @@ private:
     // The seven security rows from the key down, label and input each.
     std::array<QLabel*, 7> m_secureLabels{};
     std::array<QWidget*, 7> m_secureInputs{};
+    // The tops the design gives the rows from the rolling code down.
+    std::array<int, 6> m_rowTops{};
 };
 
 } // namespace tessel::gui

@@ -354,14 +354,15 @@ void TFEnOcean_SetAccess2::FormShow()
     m_model.Cancel_Devices_List();
     const EnOceanLoadReport report = m_model.Load_Configuration(m_values.enOceanPath);
     Show_EnOcean_Device_List();
-    if (report.complete())
+    if (report.whole())
         return;
-    // Saving would replace the file with the devices read before the fault; the user must know
-    // before editing, and where the previous content will be kept.
+    // Saving would replace the file with the devices read before the fault, or without the values
+    // set aside; the user must know before editing, and where the previous content will be kept.
     QString backup = m_model.pendingBackupPath();
     if (backup.isEmpty())
         backup = TEnOcean_Model::backupPathFor(m_values.enOceanPath);
-    const QString text = m_values.lang[TextId::NetworkReadInPart].arg(report.text(), QDir::toNativeSeparators(backup));
+    const int warning = report.complete() ? TextId::NetworkSetAside : TextId::NetworkReadInPart;
+    const QString text = m_values.lang[warning].arg(report.text(), QDir::toNativeSeparators(backup));
     // Shown once the window is on screen, so that the box stands over it.
     QTimer::singleShot(0, this, [this, text] {
         if (isVisible())

@@ -108,6 +108,73 @@ TEST(DeviceCheckWithoutLevel, ChecksTheIdAlone)
     EXPECT_EQ(checkDeviceDialog(QStringLiteral("-1"), -1, QString()).check, DeviceDialogCheck::IdRange);
 }
 
+struct WarningCase
+{
+    const char* name;
+    DeviceSecurityInput input;
+    std::vector<SecurityWarning> expected;
+};
+
+DeviceSecurityInput manual(int alg, int tx, int cmac, int cript, const char* rollCode = "1")
+{
+    return {2, QStringLiteral("0123456789ABCDEFGHIJ").left(16), QString::fromUtf8(rollCode), alg, tx, cmac, cript};
+}
+
+TEST(SecurityWarnings, NameWhatTheGatewayCannotUseAsMeant)
+{
+    using W = SecurityWarning;
+    const QString labelKey = QStringLiteral("86 9F AB 7D 29 6C 9E 48 CE 1B F3 4D 06 37 35 8A");
+    const std::vector<WarningCase> cases = {
+        {"unsecure warns of nothing", {0, QString(), QString(), 0, 1, 1, 1}, {}},
+        {"no level chosen warns of nothing", {-1, QString(), QString(), 0, 1, 1, 1}, {}},
+        {"pre-shared key of 16 characters", {1, QStringLiteral("0123456789ABCDEF"), QString(), 0, 1, 1, 1}, {}},
+        {"pre-shared key as hexadecimal digits", {1, labelKey, QString(), 0, 0, 0, 0}, {}},
+        {"pre-shared key looks only at the key",
+         {1, QStringLiteral("short"), QStringLiteral("x"), 0, 1, 1, 1},
+         {W::KeyShort}},
+        {"empty key", {1, QString(), QString(), 0, 0, 0, 0}, {W::KeyShort}},
+        {"half a hexadecimal key", {1, labelKey.left(23), QString(), 0, 0, 0, 0}, {W::KeyNeitherTextNorHex}},
+        {"consistent: 24-bit code sent, 4-byte CMAC, VAES", manual(2, 1, 2, 1, "16777215"), {}},
+        {"consistent: code not sent but found through the CMAC", manual(1, 0, 1, 0, "0x0000FFFF"), {}},
+        {"consistent: nothing but the key", manual(0, 0, 0, 0), {}},
+        {"CMAC without a rolling code", manual(0, 0, 1, 0), {W::MacWithoutRollingCode}},
+        {"rolling code neither sent nor checked", manual(1, 0, 0, 0), {W::RollingCodeUntracked}},
+        {"rolling code sent without an algorithm", manual(0, 1, 0, 0), {W::RollingCodeSentWithoutAlgorithm}},
+        {"encryption without a CMAC", manual(1, 1, 0, 1), {W::EncryptionWithoutMac}},
+        {"VAES alone", manual(0, 0, 0, 1), {W::EncryptionWithoutMac}},
+        {"rolling code of letters", manual(1, 1, 1, 0, "00FF"), {W::RollingCodeNotNumber}},
+        {"empty rolling code", manual(0, 0, 0, 0, ""), {W::RollingCodeNotNumber}},
+        {"16-bit code too wide", manual(1, 1, 1, 0, "65536"), {W::RollingCodeTooWide}},
+        {"24-bit code too wide", manual(2, 1, 1, 0, "0x1000000"), {W::RollingCodeTooWide}},
+        {"negative code", manual(1, 1, 1, 0, "-1"), {W::RollingCodeTooWide}},
+        {"without an algorithm any number goes", manual(0, 0, 0, 0, "4294967296"), {}},
+        {"all at once, in the order of the rows",
+         {2, QStringLiteral("k"), QStringLiteral("x"), 0, 1, 1, 2},
+         {W::KeyShort, W::RollingCodeNotNumber, W::RollingCodeSentWithoutAlgorithm, W::MacWithoutRollingCode}},
+        {"combo boxes without a choice count as none", {2, labelKey, QStringLiteral("1"), -1, -1, -1, -1}, {}},
+    };
+    for (const WarningCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<SecurityWarning> got;
+        for (const SecurityWarningText& w : securityWarnings(c.input)) {
+            got.push_back(w.warning);
+            EXPECT_GE(w.textIndex, 1460);
+            EXPECT_LE(w.textIndex, 1470);
+        }
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
+TEST(SecurityWarnings, GiveTheirTextsTheNumbers)
+{
+    const std::vector<SecurityWarningText> key = securityWarnings({1, QStringLiteral("secret"), QString(), 0, 0, 0, 0});
+    ASSERT_EQ(key.size(), 1U);
+    EXPECT_EQ(key[0].arguments, QStringList{QStringLiteral("6")});
+    const std::vector<SecurityWarningText> wide = securityWarnings(manual(1, 1, 1, 0, "70000"));
+    ASSERT_EQ(wide.size(), 1U);
+    EXPECT_EQ(wide[0].arguments, (QStringList{QStringLiteral("16"), QStringLiteral("65535")}));
+}
+
 TEST(KeyCheck, LooksLikeHexKeyOnlyWhenTheBoxIsFullOfHexDigits)
 {
     const struct

@@ -1,3 +1,4 @@
+#include "enocean/DeviceKey.h"
 #include "enocean/TEnOcean_Model.h"
 #include "support/Results.h"
 
@@ -264,6 +265,149 @@ INSTANTIATE_TEST_SUITE_P(
                  "", 2}),
     [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
+KeyBytes keyBytes(const char* hex)
+{
+    const QByteArray raw = QByteArray::fromHex(hex);
+    KeyBytes key{};
+    for (int i = 0; i < raw.size() && i < 16; ++i)
+        key[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(raw.at(i));
+    return key;
+}
+
+struct KeyFormCase
+{
+    const char* name;
+    QString key;                 // the model's Key text
+    const char* stored;          // the model's stored bytes in hexadecimal, or null for none
+    QString keyAttribute;        // what the file's Key says (escaped as the writer escapes it)
+    const char* keyHexAttribute; // the file's KeyHex, or null when the file has none
+};
+
+// Every way a device can hold its key, through the file and back: the key the gateway would get
+// must survive, a file without stored bytes must come out as the design writes it, and a second
+// save must write the same bytes as the first.
+TEST(EnOceanFileKeys, EveryKeyFormRoundTrips)
+{
+    const KeyFormCase cases[] = {
+        {"typed key", QStringLiteral("My secret key 16"), nullptr, QStringLiteral("My secret key 16"), nullptr},
+        {"longer text from a hand-edited file stays as it is", QStringLiteral("0123456789ABCDEFGHIJ"), nullptr,
+         QStringLiteral("0123456789ABCDEFGHIJ"), nullptr},
+        {"text with characters beyond Latin-1 stays as it is", QStringLiteral("\u0141\u00e9&"), nullptr,
+         QStringLiteral("\u0141\u00e9&amp;"), nullptr},
+        {"control byte inside", {}, "41014200000000000000000000000000", {}, "41014200000000000000000000000000"},
+        {"zero byte inside", {}, "41004243444546474849505152535455", {}, "41004243444546474849505152535455"},
+        {"a label's key", {}, "869FAB7D296C9E48CEBFF34DF637358A", {}, "869FAB7D296C9E48CEBFF34DF637358A"},
+        {"typed key ending with zero bytes", {}, "41424300000000000000000000000000", QStringLiteral("ABC"), nullptr},
+        {"other key ending with zero bytes",
+         {},
+         "01020000000000000000000000000000",
+         {},
+         "01020000000000000000000000000000"},
+        {"bytes above ASCII", {}, "E9E9E9E9E9E9E9E9E9E9E9E9E9E9E9E9", {}, "E9E9E9E9E9E9E9E9E9E9E9E9E9E9E9E9"},
+        {"stored bytes that the Key text already holds", QStringLiteral("A\u00e9"), "41E90000000000000000000000000000",
+         QStringLiteral("A\u00e9"), nullptr},
+        {"stored zero key beside a stale text", QStringLiteral("old"), "00000000000000000000000000000000", {}, nullptr},
+        {"stored key beside a stale text",
+         QStringLiteral("old"),
+         "869FAB7D296C9E48CEBFF34DF637358A",
+         {},
+         "869FAB7D296C9E48CEBFF34DF637358A"},
+    };
+    for (const KeyFormCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDeviceList devices;
+        devices.push_back(std::make_unique<TDevice_EnOcean>());
+        devices[0]->Secure_Type = 2;
+        devices[0]->Key = c.key;
+        if (c.stored)
+            devices[0]->KeyBytesStored = keyBytes(c.stored);
+        const KeyBytes key = deviceKey(*devices[0]);
+
+        const QString written = QString::fromUtf8(enOceanDocument(devices));
+        EXPECT_TRUE(written.contains(QStringLiteral(" Key=\"%1\" RollCode=").arg(c.keyAttribute)))
+            << written.toStdString();
+        if (c.keyHexAttribute) {
+            EXPECT_TRUE(
+                written.contains(QStringLiteral(" PTM=\"0\" KeyHex=\"%1\">").arg(QLatin1String(c.keyHexAttribute))))
+                << written.toStdString();
+        } else {
+            EXPECT_FALSE(written.contains(QStringLiteral("KeyHex"))) << written.toStdString();
+        }
+
+        TDeviceList read;
+        const EnOceanLoadReport report = readEnOceanDocument(written.toUtf8(), read);
+        ASSERT_TRUE(report.whole()) << report.text().toStdString();
+        ASSERT_EQ(read.size(), 1U);
+        EXPECT_EQ(deviceKey(*read[0]), key);
+        EXPECT_EQ(read[0]->KeyBytesStored.has_value(), c.keyHexAttribute != nullptr);
+        EXPECT_EQ(QString::fromUtf8(enOceanDocument(read)), written);
+    }
+}
+
+// A file with every key form, as this program writes it: read and written back byte for byte, each
+// device with the key its Key or KeyHex gives.
+TEST(EnOceanFileKeys, AFileWithEveryKeyFormComesBackAsItWas)
+{
+    const QByteArray file = readBytes(fixture("key_forms.xml"));
+    ASSERT_FALSE(file.isEmpty());
+    TDeviceList devices;
+    ASSERT_TRUE(readEnOceanDocument(file, devices).whole());
+    ASSERT_EQ(devices.size(), 4U);
+    const char* const keys[] = {"4D7920736563726574206B6579203136", "869FAB7D296C9E48CE1BF34D0637358A",
+                                "01020000000000000000000000000000", "41424300000000000000000000000000"};
+    for (std::size_t i = 0; i < devices.size(); ++i)
+        EXPECT_EQ(keyHex(deviceKey(*devices[i]), QChar()), QLatin1String(keys[i])) << i;
+    EXPECT_EQ(enOceanDocument(devices).toStdString(), file.toStdString());
+}
+
+TEST(EnOceanFileKeys, AKeyHexThatSpellsNoKeyFallsBackToKeyAndIsSaid)
+{
+    const char* const values[] = {"", "zz", "00112233", "869FAB7D296C9E48CEBFF34DF637358A0",
+                                  "0x869FAB7D296C9E48CEBFF34DF637358A"};
+    for (const char* value : values) {
+        SCOPED_TRACE(value);
+        const QByteArray data = QByteArray("<EnOcean><DevicesList>\n") + GoodDevice +
+                                "\n<Device Id=\"2\" Key=\"fallback\" RollCode=\"\" Secure_Type=\"1\" RollCodeAlg=\"0\" "
+                                "RollCodeTx=\"0\" CMACAlg=\"0\" DataCript=\"0\" PTM=\"0\" KeyHex=\"" +
+                                value + "\"/>\n" + GoodDevice + "\n</DevicesList></EnOcean>";
+        TDeviceList devices;
+        const EnOceanLoadReport report = readEnOceanDocument(data, devices, QStringLiteral("/x/EnOcean.xml"));
+        // Reading goes on: every device is there, the second with its Key text.
+        EXPECT_TRUE(report.complete());
+        EXPECT_FALSE(report.whole());
+        ASSERT_EQ(devices.size(), 3U);
+        EXPECT_EQ(devices[1]->Key, QStringLiteral("fallback"));
+        EXPECT_FALSE(devices[1]->KeyBytesStored.has_value());
+        ASSERT_EQ(report.setAside.size(), 1U);
+        EXPECT_EQ(report.setAside[0].element, QStringLiteral("Device"));
+        EXPECT_EQ(report.setAside[0].attribute, QStringLiteral("KeyHex"));
+        EXPECT_EQ(report.setAside[0].line, 3);
+        const QString text = report.text();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("EnOcean.xml (line 3, element Device, attribute KeyHex): ")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Key is used instead"))) << text.toStdString();
+        // The value may be most of a key: the report never quotes it.
+        if (*value) {
+            EXPECT_FALSE(text.contains(QString::fromLatin1(value))) << text.toStdString();
+        }
+    }
+}
+
+TEST(EnOceanFileKeys, ADroppedDeviceTakesWhatItSetAsideWithIt)
+{
+    const QByteArray data =
+        QByteArray("<EnOcean><DevicesList>\n") + GoodDevice +
+        "\n<Device Id=\"2\" Key=\"\" RollCode=\"\" Secure_Type=\"1\" RollCodeAlg=\"0\" RollCodeTx=\"0\" "
+        "CMACAlg=\"0\" DataCript=\"0\" PTM=\"0\" KeyHex=\"zz\"><UnidirectionalList><RorgFuncType "
+        "RorgNum=\"1\"/></UnidirectionalList></Device>\n</DevicesList></EnOcean>";
+    TDeviceList devices;
+    const EnOceanLoadReport report = readEnOceanDocument(data, devices);
+    EXPECT_EQ(report.fault, Fault::MissingAttribute);
+    EXPECT_TRUE(report.setAside.empty());
+    EXPECT_EQ(devices.size(), 1U);
+    EXPECT_FALSE(report.text().contains(QStringLiteral("KeyHex"))) << report.text().toStdString();
+}
+
 class EnOceanBackup : public ::testing::Test
 {
 protected:
@@ -352,6 +496,20 @@ TEST_F(EnOceanBackup, AFailedBackupWritesNothing)
     EXPECT_FALSE(model.Save_Configuration(path()));
     EXPECT_EQ(readBytes(path()), cutShort);
     EXPECT_EQ(model.pendingBackupPath(), bak());
+}
+
+TEST_F(EnOceanBackup, AKeyHexSetAsideKeepsThePreviousFile)
+{
+    const QByteArray withBadKey = QByteArray("<EnOcean><DevicesList><Device Id=\"1\" Key=\"k\" RollCode=\"\" "
+                                             "Secure_Type=\"1\" RollCodeAlg=\"0\" RollCodeTx=\"0\" CMACAlg=\"0\" "
+                                             "DataCript=\"0\" PTM=\"0\" KeyHex=\"0011\"/></DevicesList></EnOcean>");
+    writeBytes(path(), withBadKey);
+    TEnOcean_Model model;
+    EXPECT_FALSE(model.Load_Configuration(path()).whole());
+    EXPECT_EQ(model.pendingBackupPath(), bak());
+    ASSERT_EQ(tessel::testing::messageOf(model.saveConfiguration(path())), QString());
+    EXPECT_EQ(readBytes(bak()), withBadKey);
+    EXPECT_FALSE(readBytes(path()).contains("KeyHex"));
 }
 
 TEST(EnOceanFileSave, AFailedWriteIsReportedAndLeavesNoFile)

@@ -1,6 +1,8 @@
 #include "ImageTestSupport.h"
 #include "support/Results.h"
 
+#include "enocean/DeviceKey.h"
+#include "enocean/EnOceanFile.h"
 #include "image/CompileError.h"
 #include "image/EnOceanSection.h"
 #include "image/USaveBincc.h"
@@ -422,6 +424,90 @@ TEST_F(EnOceanSectionTest, DoubtfulInputStopsTheCompileAndSaysWhere)
         for (const char* m : c.mentions)
             EXPECT_TRUE(message.contains(QString::fromUtf8(m)))
                 << "'" << m << "' missing in: " << message.toStdString();
+    }
+}
+
+KeyBytes keyOfHex(const char* hex)
+{
+    const QByteArray raw = QByteArray::fromHex(hex);
+    KeyBytes key{};
+    for (int i = 0; i < raw.size() && i < 16; ++i)
+        key[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(raw.at(i));
+    return key;
+}
+
+// The road of a key: the model as the device dialog or a teach-in leaves it, EnOcean.xml as the
+// access window writes it, and the image. The key field must hold what deviceKey says, at both
+// levels that carry a key, for every form the file can give it.
+TEST_F(EnOceanSectionTest, EveryKeyFormReachesTheImage)
+{
+    const struct
+    {
+        const char* name;
+        QString text;
+        const char* stored; // hexadecimal, or null
+        const char* field;  // the 16 bytes expected in the image
+    } cases[] = {
+        {"typed key", QStringLiteral("My secret key 16"), nullptr, "4D7920736563726574206B6579203136"},
+        {"short typed key", QStringLiteral("abc"), nullptr, "61626300000000000000000000000000"},
+        {"long text", QStringLiteral("0123456789ABCDEFGHIJ"), nullptr, "30313233343536373839414243444546"},
+        {"control byte inside", {}, "41014200000000000000000000000000", "41014200000000000000000000000000"},
+        {"zero byte inside", {}, "41004243444546474849505152535455", "41004243444546474849505152535455"},
+        {"a label's key", {}, "869FAB7D296C9E48CE1BF34D0637358A", "869FAB7D296C9E48CE1BF34D0637358A"},
+        {"key ending with zero bytes", {}, "01020000000000000000000000000000", "01020000000000000000000000000000"},
+        {"typed key kept as bytes", {}, "41424300000000000000000000000000", "41424300000000000000000000000000"},
+        {"stored bytes beside a stale text", QStringLiteral("old"), "869FAB7D296C9E48CE1BF34D0637358A",
+         "869FAB7D296C9E48CE1BF34D0637358A"},
+    };
+    for (const auto& c : cases) {
+        for (const int level : {1, 2}) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", secure type " << level);
+            TDeviceList devices;
+            auto& d = devices.emplace_back(std::make_unique<TDevice_EnOcean>());
+            d->Id = QStringLiteral("0x0180A5F2");
+            d->Secure_Type = level;
+            d->Key = c.text;
+            if (c.stored)
+                d->KeyBytesStored = keyOfHex(c.stored);
+            d->RollCode = QStringLiteral("7");
+            ASSERT_EQ(keyHex(deviceKey(*d), QChar()), QLatin1String(c.field));
+            const QByteArray image = bank2(QString::fromUtf8(enOceanDocument(devices)));
+            const QByteArray field = QByteArray::fromHex(c.field);
+            const QByteArray zero(16, '\0');
+            EXPECT_EQ(image.mid(8 + 28, 16).toHex(' '), (level == 1 ? field : zero).toHex(' '));
+            EXPECT_EQ(image.mid(8 + 28 + 16, 16).toHex(' '), (level == 1 ? zero : field).toHex(' '));
+        }
+    }
+}
+
+TEST_F(EnOceanSectionTest, KeyHexWinsOverKeyAndMustSpellAKey)
+{
+    const QString key = QStringLiteral("869FAB7D296C9E48CE1BF34D0637358A");
+    const auto withKeyHex = [](const char* type, const QString& keyHex) {
+        return enOceanXml(device(QStringLiteral("1"),
+                                 security(type, QStringLiteral("typed"), "1", "1", "1", "1", "1", "0") +
+                                     QStringLiteral(" KeyHex=\"%1\"").arg(keyHex),
+                                 {}));
+    };
+    EXPECT_EQ(bank2(withKeyHex("2", key)).mid(8 + 28 + 16, 16).toHex().toUpper(), key.toLatin1());
+    EXPECT_EQ(bank2(withKeyHex("1", QStringLiteral("86 9F AB 7D 29 6C 9E 48 CE 1B F3 4D 06 37 35 8A")))
+                  .mid(8 + 28, 16)
+                  .toHex()
+                  .toUpper(),
+              key.toLatin1());
+    // An unsecured device's key is not read, whatever its KeyHex holds.
+    EXPECT_EQ(bank2(withKeyHex("0", QStringLiteral("zz"))).mid(8 + 28, 44), QByteArray(44, '\0'));
+
+    // Falling back to Key would hand the gateway a key the file does not mean: the compile stops,
+    // and says where without quoting what may be most of a key.
+    for (const QString& bad : {QString(), QStringLiteral("zz"), key.left(31), key + QStringLiteral("0")}) {
+        SCOPED_TRACE(bad.toStdString());
+        const QString message = refusal(withKeyHex("2", bad));
+        EXPECT_TRUE(message.contains(QStringLiteral("line 3"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("\"KeyHex\""))) << message.toStdString();
+        if (!bad.isEmpty()) {
+            EXPECT_FALSE(message.contains(bad)) << message.toStdString();
+        }
     }
 }
 
