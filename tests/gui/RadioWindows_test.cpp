@@ -4,6 +4,8 @@
 // ports that fail, cannot be opened or carry noise.
 #include "EnOceanTestSupport.h"
 
+#include "enocean/DeviceKey.h"
+#include "enocean/EnOceanFile.h"
 #include "gui/radio/RadioPortBar.h"
 #include "gui/radio/TFRadioLearn.h"
 #include "gui/radio/TFRadioMonitor.h"
@@ -192,6 +194,97 @@ private Q_SLOTS:
                      answer == Answer::No);
             QTest::mouseClick(child<FlatButton>(window, "Btn_Close"), Qt::LeftButton);
         }
+    }
+
+    // A PTM 215 switch's secure teach-in pair, as a published capture has it: the list shows the
+    // settings with the key masked until Show keys, and Add, once confirmed, declares the switch
+    // "Secure with Manual Setting" with all nine settings.
+    void learnTakesTheSettingsOfASecureTeachIn()
+    {
+        Values v;
+        TEnOcean_Model model;
+        RecordingPrompter prompts;
+        prompts.queue(Answer::Yes);
+        TFRadioLearn window(v.values, model, nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        test::PseudoTerminal pty;
+        QVERIFY(pty.ok());
+        QVERIFY(startOn(window, pty));
+        QVERIFY(pty.write(frame(0x01, "35244bc0ff456e4f6365 019eb63b 00") +
+                          frame(0x01, "3540616e20476d62482e313300 019eb63b 00")));
+        auto* list = child<QTreeWidget>(window, "LV_Senders");
+        QTRY_COMPARE(list->topLevelItemCount(), 1);
+        QTRY_VERIFY(list->topLevelItem(0)->text(2).startsWith(QStringLiteral("Secure teach-in: RollCode 49407, ")));
+        const QString masked = list->topLevelItem(0)->text(2);
+        QVERIFY(masked.endsWith(QStringLiteral("key ** ** ... **")));
+        QVERIFY(!masked.contains(QStringLiteral("45 6E")));
+        child<QCheckBox>(window, "CK_ShowKeys")->setChecked(true);
+        QVERIFY(list->topLevelItem(0)->text(2).endsWith(
+            QStringLiteral("key 45 6E 4F 63 65 61 6E 20 47 6D 62 48 2E 31 33 00")));
+        child<QCheckBox>(window, "CK_ShowKeys")->setChecked(false);
+
+        list->selectAll();
+        QTest::mouseClick(child<FlatButton>(window, "Btn_Add"), Qt::LeftButton);
+        QCOMPARE(prompts.entries().size(), std::size_t{1});
+        QVERIFY(prompts.entries()[0].text.contains(QStringLiteral("Add these devices secured")));
+        QVERIFY(!prompts.entries()[0].text.contains(QStringLiteral("45 6E")));
+        QCOMPARE(model.DevList.size(), std::size_t{1});
+        const TDevice_EnOcean& d = *model.DevList[0];
+        QCOMPARE(d.Secure_Type, 2);
+        QCOMPARE(deviceKey(d), (KeyBytes{0x45, 0x6E, 0x4F, 0x63, 0x65, 0x61, 0x6E, 0x20, 0x47, 0x6D, 0x62, 0x48, 0x2E,
+                                         0x31, 0x33, 0x00}));
+        QCOMPARE(d.RollCode, QStringLiteral("49407"));
+        QCOMPARE(d.RollCodeAlg, 1);
+        QCOMPARE(d.RollCodeTx, 0);
+        QCOMPARE(d.CMACAlg, 1);
+        QCOMPARE(d.DataCript, 1);
+        QCOMPARE(d.PTM, 1);
+        QVERIFY(status(window).contains(QStringLiteral("Secured with the settings of their teach-in: 0x019EB63B")));
+        QTest::mouseClick(child<FlatButton>(window, "Btn_Close"), Qt::LeftButton);
+    }
+
+    // The secured telegrams of the capture: the switch verifies once its teach-in was heard, a replay
+    // does not; a sensor with the wrong MAC length fails. The line under the list says where each stands,
+    // and the teach-in's key bytes stay masked in the data column.
+    void monitorVerifiesSecuredTelegrams()
+    {
+        Values v;
+        TDeviceList devices;
+        QVERIFY(readEnOceanDocument(readFile(QStringLiteral(TESSEL_FIXTURES "/radio/secure/EnOcean.xml")), devices,
+                                    QString())
+                    .complete());
+        TFRadioMonitor window(v.values, devices, nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        test::PseudoTerminal pty;
+        QVERIFY(pty.ok());
+        QVERIFY(startOn(window, pty));
+        auto* tree = child<QTreeWidget>(window, "TW_Telegrams");
+        QVERIFY(pty.write(frame(0x01, "35244bc0ff456e4f6365 019eb63b 00") +
+                          frame(0x01, "3540616e20476d62482e313300 019eb63b 00") +
+                          frame(0x01, "30d0b518fb 019eb63b 00") + frame(0x01, "307baec828 019eb63b 00") +
+                          frame(0x01, "307baec828 019eb63b 00") + frame(0x01, "313eeac4a2dfeaf20e 01a2b3c5 00")));
+        QTRY_COMPARE(tree->topLevelItemCount(), 6);
+        QCOMPARE(tree->topLevelItem(0)->text(4), QStringLiteral("24 4B ** ** ** ** ** ** **"));
+        QCOMPARE(tree->topLevelItem(1)->text(4), QStringLiteral("40 ** ** ** ** ** ** ** ** ** ** **"));
+        const auto lines = [tree](int i) {
+            QStringList texts;
+            for (int c = 0; c < tree->topLevelItem(i)->childCount(); ++c)
+                texts.append(tree->topLevelItem(i)->child(c)->text(0));
+            return texts.join(QLatin1Char('\n'));
+        };
+        QVERIFY(lines(2).contains(QStringLiteral("verified, rolling code 49407")));
+        QVERIFY(lines(2).contains(QStringLiteral("Rocker 1st action")));
+        QVERIFY(!lines(4).contains(QStringLiteral("verified,")));
+        QVERIFY(!lines(5).contains(QStringLiteral("verified,")));
+        const QString summary = child<QLabel>(window, "L_Security")->text();
+        QVERIFY(!child<QLabel>(window, "L_Security")->isHidden());
+        QVERIFY(summary.contains(QStringLiteral("0x019EB63B: last verified ")));
+        QVERIFY(summary.contains(QStringLiteral("with rolling code 49408; failures since: 1")));
+        QVERIFY(summary.contains(QStringLiteral("0x01A2B3C5: nothing verified yet; failures: 1")));
+        QVERIFY(!summary.contains(QStringLiteral("45 6E")));
+        QTest::mouseClick(child<FlatButton>(window, "Btn_Close"), Qt::LeftButton);
     }
 
     void portFailuresAreReportedInTheWindow()
