@@ -80,7 +80,7 @@ QByteArray settingsDocument(const AppValues& values)
 
 Result<void> Save_Setting(const AppValues& values)
 {
-    return writeFileAtomically(values.settingsPath(), settingsDocument(values));
+    return xml::writeDocument(values.settingsPath(), settingsDocument(values));
 }
 
 } // namespace tessel

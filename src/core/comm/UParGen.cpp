@@ -88,7 +88,7 @@ Result<void> Save_ParGen(const QString& path, const ParGenValues& values)
 {
     if (path.isEmpty())
         return failure(QStringLiteral("no configuration is active"));
-    return writeFileAtomically(path, parGenDocument(values));
+    return xml::writeDocument(path, parGenDocument(values));
 }
 
 std::optional<int> Controllo_Dati(const ParGenValues& values)

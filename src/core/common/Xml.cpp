@@ -1,5 +1,7 @@
 #include "common/Xml.h"
 
+#include "common/AtomicFile.h"
+
 #include "common/IntConv.h"
 
 #include <QDir>
@@ -287,6 +289,18 @@ QByteArray toBytes(const pugi::xml_document& doc)
     CrEscapingWriter out;
     doc.save(out, "  ", pugi::format_default | pugi::format_no_declaration, pugi::encoding_utf8);
     return out.take();
+}
+
+Result<void> writeDocument(const QString& path, const QByteArray& document)
+{
+    if (const Result<void> checked = conformingCheck(document); !checked.ok()) {
+        Failure f = failure(QStringLiteral("a value holds a character that an XML file cannot carry (%1, line %2)")
+                                .arg(checked.error().message)
+                                .arg(checked.error().line));
+        f.file = QDir::toNativeSeparators(path);
+        return f;
+    }
+    return writeFileAtomically(path, document);
 }
 
 } // namespace tessel::xml

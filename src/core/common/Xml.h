@@ -79,4 +79,10 @@ inline QString toQString(const char* utf8)
 // comment, which cannot carry one (textNodeType never asks for such a section).
 QByteArray toBytes(const pugi::xml_document& doc);
 
+// Writes a document made by toBytes whole and atomically, after the same well-formedness check every
+// reader makes: a value holding a character that XML 1.0 cannot carry (a control character pasted into
+// a box) would otherwise be written as a reference that no reader takes, and the file would no longer
+// load. Such a document is refused and the previous file stays as it was.
+Result<void> writeDocument(const QString& path, const QByteArray& document);
+
 } // namespace tessel::xml

@@ -2,6 +2,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/ListAt.h"
+#include "common/Xml.h"
 #include "enocean/UEnOcean_Variable_Check.h"
 #include "lang/TextId.h"
 
@@ -292,7 +293,7 @@ Result<void> TEnOcean_Model::saveConfiguration(const QString& path)
         if (const Result<void> kept = writeFileAtomically(backup, content); !kept.ok())
             return refuse(kept.error().message);
     }
-    if (const Result<void> written = writeFileAtomically(path, document); !written.ok())
+    if (const Result<void> written = xml::writeDocument(path, document); !written.ok())
         return written;
     m_lastFileState = document;
     if (backupDue)

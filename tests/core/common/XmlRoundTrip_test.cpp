@@ -3,6 +3,7 @@
 #include "comm/UParGen.h"
 #include "common/Xml.h"
 #include "enocean/EnOceanFile.h"
+#include "enocean/TEnOcean_Model.h"
 
 #include "QtPrinters.h"
 
@@ -181,3 +182,63 @@ INSTANTIATE_TEST_SUITE_P(InEveryWrittenFile, CharacterRoundTrip,
                          });
 
 } // namespace
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+// A control character pasted into a box (a rolling code, a network byte, a configuration name) has
+// no place in an XML file: written as a reference, no reader would take the file again. Each save
+// refuses it, names the file, and leaves the previous file as it was.
+TEST(XmlWriting, AValueNoFileCanCarryIsRefusedAndThePreviousFileStays)
+{
+    const QString pasted = QStringLiteral("12") + QChar(0x01);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct
+    {
+        const char* file;
+        std::function<Result<void>(const QString& path, const QString& value)> save;
+    } cases[] = {
+        {"EnOcean.xml",
+         [](const QString& path, const QString& value) {
+             TEnOcean_Model model;
+             TDevice_EnOcean device;
+             device.Id = QStringLiteral("0x01A2B3C4");
+             device.RollCode = value;
+             (void)model.addDevice(std::move(device));
+             return model.saveConfiguration(path);
+         }},
+        {"ParGen.xml",
+         [](const QString& path, const QString& value) {
+             ParGenValues values;
+             values.bytes[Ip4] = value;
+             return Save_ParGen(path, values);
+         }},
+        {"Tessel.xml",
+         [&dir](const QString&, const QString& value) {
+             AppValues values;
+             values.programFolder = dir.path();
+             values.nameConf = value;
+             return Save_Setting(values);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = dir.filePath(QString::fromLatin1(c.file));
+        ASSERT_TRUE(c.save(path, QStringLiteral("12")).ok());
+        const QByteArray before = fileBytes(path);
+        ASSERT_FALSE(before.isEmpty());
+        const Result<void> refused = c.save(path, pasted);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_TRUE(refused.error().message.contains(QStringLiteral("cannot carry")))
+            << refused.error().message.toStdString();
+        EXPECT_EQ(fileBytes(path), before);
+    }
+}
