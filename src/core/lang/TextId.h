@@ -230,6 +230,7 @@ inline constexpr int MapLayout = 1319;
 inline constexpr int MapFirstColumn = 1320; // to 1344, one title per MapColumn
 inline constexpr int MapWarnings = 1345;
 inline constexpr int MapPage = 1346; // %1 page, %2 pages
+inline constexpr int MapWritten = 1520; // %1 the exported file
 
 // Learn devices and Monitor windows.
 inline constexpr int LearnDevices = 1350; // the access window's button and the window's caption
