@@ -225,7 +225,10 @@ private Q_SLOTS:
         if (!QFileInfo::exists(published))
             QSKIP("the public catalogs are not beside the clone");
         for (const Answer answer : {Answer::Yes, Answer::No}) {
+            // A program folder of its own: the port that opens is remembered in its Tessel.xml.
+            QTemporaryDir folder;
             AppValues values;
+            values.initFolders(folder.path());
             values.catalog = std::make_unique<TCatalog_EnOcean>();
             QVERIFY(values.catalog->Read_Cat_EnOcean_XML(published));
             TEnOcean_Model model;
