@@ -308,6 +308,7 @@ private Q_SLOTS:
                                    "ID,"));
             QCOMPARE(csv.count("\r\n"), 5);
             auto* written = inMap<QLabel>(map, "L_Map_Written");
+            QVERIFY(written->isVisible());
             QCOMPARE(written->text(),
                      QStringLiteral("The variable map was written to %1.").arg(QDir::toNativeSeparators(answer)));
 

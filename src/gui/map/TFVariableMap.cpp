@@ -142,6 +142,8 @@ void TFVariableMap::applyControlTexts()
 void TFVariableMap::showWritten(const QString& path)
 {
     m_written = path;
+    // Until the first export the line takes no room, so the window keeps its layout.
+    L_Map_Written->setVisible(!path.isEmpty());
     L_Map_Written->setText(path.isEmpty() ? QString()
                                           : m_values.lang[TextId::MapWritten].arg(QDir::toNativeSeparators(path)));
 }
