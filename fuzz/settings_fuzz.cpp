@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                       again.language == values.language && again.enableInternet == values.enableInternet &&
                       again.enableUpdate == values.enableUpdate &&
                       again.enableJumpFieldTables == values.enableJumpFieldTables &&
-                      again.doubleClickAutoSize == values.doubleClickAutoSize,
+                      again.doubleClickAutoSize == values.doubleClickAutoSize && again.lastPort == values.lastPort,
                   "settings round trip");
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "print/MapLayout.h"
 
+#include "map/MapText.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -180,11 +182,10 @@ void MapLayout::paint(QPainter& painter, const Metrics& m, QPointF origin, int f
             QPen(s.row == selectedRow ? QColor(255, 128, 0) : QColor(60, 60, 60), s.row == selectedRow ? 2.0 : 1.0));
         painter.setBrush(deviceColour(row.device));
         painter.drawRect(rect);
-        QString label = s.first ? row.data : QStringLiteral("… ") + row.data;
-        label = metrics.elidedText(label, Qt::ElideRight, rect.width() - 4);
-        painter.setPen(Qt::black);
-        painter.drawText(rect.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, label);
     }
+    painter.setPen(Qt::black);
+    for (const Label& label : labels(m, metrics, from, to))
+        painter.drawText(label.rect, Qt::AlignLeft | Qt::AlignVCenter, label.text);
     // Shared bits last, over the bars, so that no bar can hide them.
     for (int l = from; l < to; ++l) {
         const Line& line = m_lines[static_cast<std::size_t>(l)];
@@ -199,6 +200,31 @@ void MapLayout::paint(QPainter& painter, const Metrics& m, QPointF origin, int f
         }
     }
     painter.restore();
+}
+
+std::vector<MapLayout::Label> MapLayout::labels(const Metrics& m, const QFontMetricsF& font, int from, int to) const
+{
+    std::vector<Label> labels;
+    for (std::size_t i = 0; i < m_segments.size(); ++i) {
+        const Segment& s = m_segments[i];
+        if (s.line < from || s.line >= to)
+            continue;
+        const QRectF bar = segmentRect(m, s, from);
+        const QRectF room = bar.adjusted(2, 0, -2, 0);
+        // Text is never squeezed into a lane lower than itself: it would spill onto the bars above
+        // and below. The tooltip still names such a bar.
+        if (room.height() < font.height() || room.width() < font.horizontalAdvance(QStringLiteral("…")))
+            continue;
+        const MapRow& row = m_map.rows[static_cast<std::size_t>(s.row)];
+        const QString data = s.first ? row.data : QStringLiteral("… ") + row.data;
+        // The colour repeats every few devices, so the bar says whose it is where there is room.
+        const QString named = mapIdText(row) + QStringLiteral("  ") + data;
+        const QString text =
+            font.horizontalAdvance(named) <= room.width() ? named : font.elidedText(data, Qt::ElideRight, room.width());
+        if (!text.isEmpty())
+            labels.push_back({static_cast<int>(i), text, room});
+    }
+    return labels;
 }
 
 int MapLayout::rowAt(const Metrics& m, QPointF point) const

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+class QFontMetricsF;
 class QPainter;
 
 namespace tessel::print {
@@ -70,6 +71,17 @@ public:
     double lineHeight(const Metrics& m, int line) const;
     // Paints lines [from, to) with their top-left at origin. selectedRow is drawn highlighted (-1: none).
     void paint(QPainter& painter, const Metrics& m, QPointF origin, int from, int to, int selectedRow = -1) const;
+    // A bar's text and where it is drawn, always inside its bar.
+    struct Label
+    {
+        int segment = 0; // index into segments()
+        QString text;
+        QRectF rect;
+    };
+    // The labels of the bars on lines [from, to), placed as paint() places them. A bar too low for a
+    // line of text has none, so that stacked labels never run into each other.
+    std::vector<Label> labels(const Metrics& m, const QFontMetricsF& font, int from, int to) const;
+
     // The map row of the bar under point (origin as painted, all lines), -1 when none.
     int rowAt(const Metrics& m, QPointF point) const;
     // The rectangle of a segment, relative to the origin of a painting that starts at line from.

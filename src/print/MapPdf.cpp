@@ -9,6 +9,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
@@ -18,6 +19,8 @@
 #include <QTextDocument>
 #include <QTextTable>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -62,6 +65,42 @@ QString headerHtml(const VariableMap& map, const LanguageTable& lang, const MapP
     return html + QStringLiteral("</p>");
 }
 
+// Column widths in percent of the table. A title breaks only between its words, so every column is at
+// least as wide as the longest word of its title; the columns with room to spare give up what that takes.
+QList<QTextLength> columnWidths(const QStringList& titles, const QFont& font, QPaintDevice* device, double tableWidth,
+                                double cellExtra)
+{
+    QFont boldFont = font;
+    boldFont.setBold(true);
+    const QFontMetricsF metrics(boldFont, device);
+    const std::size_t count = std::size(PrintedColumns);
+    std::vector<double> need(count);
+    std::vector<double> width(count);
+    double missing = 0;
+    double slack = 0;
+    for (std::size_t c = 0; c < count; ++c) {
+        double word = 0;
+        for (const QString& part : titles.at(static_cast<int>(PrintedColumns[c].column)).split(QLatin1Char(' ')))
+            word = std::max(word, metrics.horizontalAdvance(part));
+        need[c] = (std::ceil(word) + cellExtra) * 100.0 / tableWidth;
+        width[c] = PrintedColumns[c].percent;
+        if (need[c] > width[c])
+            missing += need[c] - width[c];
+        else
+            slack += width[c] - need[c];
+    }
+    QList<QTextLength> widths;
+    for (std::size_t c = 0; c < count; ++c) {
+        double percent = width[c];
+        if (missing > 0 && slack >= missing)
+            percent = need[c] > width[c] ? need[c] : width[c] - (width[c] - need[c]) * missing / slack;
+        else if (missing > 0)
+            percent = need[c] * 100.0 / (100.0 + missing - slack); // nothing fits: shares of what is needed
+        widths.append(QTextLength(QTextLength::PercentageLength, percent));
+    }
+    return widths;
+}
+
 void addTable(QTextDocument& doc, const VariableMap& map, const LanguageTable& lang)
 {
     QTextCursor cursor(&doc);
@@ -73,15 +112,15 @@ void addTable(QTextDocument& doc, const VariableMap& map, const LanguageTable& l
     format.setBorder(0.5);
     format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
     format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-    QList<QTextLength> widths;
-    for (const PrintedColumn& c : PrintedColumns)
-        widths.append(QTextLength(QTextLength::PercentageLength, c.percent));
-    format.setColumnWidthConstraints(widths);
+    const QStringList titles = mapColumnTitles(lang);
+    // A cell's text is inset by its padding and border on both sides.
+    const double cellExtra = 2 * (format.cellPadding() + format.border()) + 2;
+    format.setColumnWidthConstraints(columnWidths(titles, doc.defaultFont(), doc.documentLayout()->paintDevice(),
+                                                  doc.pageSize().width(), cellExtra));
     const int columns = static_cast<int>(std::size(PrintedColumns));
     QTextTable* table = cursor.insertTable(static_cast<int>(map.rows.size()) + 1, columns, format);
     QTextCharFormat bold;
     bold.setFontWeight(QFont::Bold);
-    const QStringList titles = mapColumnTitles(lang);
     for (int c = 0; c < columns; ++c) {
         QTextTableCell cell = table->cellAt(0, c);
         cell.firstCursorPosition().insertText(titles.at(static_cast<int>(PrintedColumns[c].column)), bold);
@@ -100,6 +139,35 @@ void addTable(QTextDocument& doc, const VariableMap& map, const LanguageTable& l
 
 } // namespace
 
+QSizeF layOutMapDocument(QTextDocument& doc, QPdfWriter& writer, const VariableMap& map, const LanguageTable& lang,
+                         const MapPrintHeader& header)
+{
+    writer.setResolution(Resolution);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
+                                     QPageLayout::Millimeter));
+    writer.setTitle(lang[TextId::MapTitle] + QStringLiteral(" - ") + header.configuration);
+    writer.setCreator(QStringLiteral("Tessel"));
+    const QRectF page = writer.pageLayout().paintRectPixels(Resolution);
+    // The bottom strip of every page carries its number.
+    const QSizeF bodySize(page.width(), page.height() - page.height() / 40);
+
+    doc.documentLayout()->setPaintDevice(&writer);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(6.5);
+    // No ligatures: the words of the PDF must stay the words an integrator searches for.
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    doc.setDefaultFont(font);
+    doc.setDocumentMargin(0);
+    // Titles and values wrap at spaces; only a word wider than its whole column may be cut.
+    QTextOption wrap = doc.defaultTextOption();
+    wrap.setWrapMode(QTextOption::WordWrap);
+    doc.setDefaultTextOption(wrap);
+    doc.setPageSize(bodySize);
+    doc.setHtml(headerHtml(map, lang, header));
+    addTable(doc, map, lang);
+    return bodySize;
+}
+
 Result<void> writeMapPdf(const QString& path, const VariableMap& map, const LanguageTable& lang,
                          const MapPrintHeader& header)
 {
@@ -110,32 +178,17 @@ Result<void> writeMapPdf(const QString& path, const VariableMap& map, const Lang
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
-        writer.setResolution(Resolution);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
-                                         QPageLayout::Millimeter));
-        writer.setTitle(lang[TextId::MapTitle] + QStringLiteral(" - ") + header.configuration);
-        writer.setCreator(QStringLiteral("Tessel"));
+        QTextDocument doc;
+        const QSizeF bodySize = layOutMapDocument(doc, writer, map, lang, header);
         const QRectF page = writer.pageLayout().paintRectPixels(Resolution);
         const QSizeF pageSize(page.width(), page.height());
-        // The bottom strip of every page carries its number.
-        const double footerHeight = pageSize.height() / 40;
-        const QSizeF bodySize(pageSize.width(), pageSize.height() - footerHeight);
+        const double footerHeight = pageSize.height() - bodySize.height();
+        const QFont font = doc.defaultFont();
 
         QPainter painter;
         if (!painter.begin(&writer))
             return failure(QStringLiteral("the PDF could not be started"));
 
-        QTextDocument doc;
-        doc.documentLayout()->setPaintDevice(&writer);
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPointSizeF(6.5);
-        // No ligatures: the words of the PDF must stay the words an integrator searches for.
-        font.setStyleStrategy(QFont::PreferNoShaping);
-        doc.setDefaultFont(font);
-        doc.setDocumentMargin(0);
-        doc.setHtml(headerHtml(map, lang, header));
-        addTable(doc, map, lang);
-        doc.setPageSize(bodySize);
         const int tablePages = doc.pageCount();
 
         // The layout on pages of its own, in the units of a 96-dpi screen scaled to the page; its page

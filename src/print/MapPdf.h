@@ -4,7 +4,11 @@
 #include "map/VariableMap.h"
 
 #include <QDateTime>
+#include <QSizeF>
 #include <QString>
+
+class QPdfWriter;
+class QTextDocument;
 
 namespace tessel {
 class LanguageTable;
@@ -25,6 +29,11 @@ struct MapPrintHeader
 // header row repeated on every page), then the layout picture. Written whole or not at all; the
 // failure says why.
 Result<void> writeMapPdf(const QString& path, const VariableMap& map, const LanguageTable& lang,
+                         const MapPrintHeader& header);
+
+// The text pages (header, warnings and table) as writeMapPdf lays them out on writer's pages; the
+// writer gets the map's page layout. Returns the body of a page, without its footer strip.
+QSizeF layOutMapDocument(QTextDocument& doc, QPdfWriter& writer, const VariableMap& map, const LanguageTable& lang,
                          const MapPrintHeader& header);
 
 } // namespace tessel::print

@@ -79,9 +79,23 @@ void SerialRadioPort::onLineEvent()
 QStringList SerialRadioPort::availablePorts()
 {
     QStringList names;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        names.append(info.portName());
+    for (const SerialPortListing& port : listedPorts())
+        names.append(port.name);
     return names;
+}
+
+std::vector<SerialPortListing> SerialRadioPort::listedPorts()
+{
+    std::vector<SerialPortListing> ports;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+        SerialPortListing port{info.portName(), std::nullopt, std::nullopt};
+        if (info.hasVendorIdentifier())
+            port.vendorId = info.vendorIdentifier();
+        if (info.hasProductIdentifier())
+            port.productId = info.productIdentifier();
+        ports.push_back(port);
+    }
+    return ports;
 }
 
 } // namespace tessel

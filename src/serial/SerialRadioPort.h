@@ -4,13 +4,24 @@
 
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace tessel {
 
 // A USB gateway on a serial line: 57600 baud, 8 data bits, no parity, one stop bit, no flow control,
 // as the sticks speak. The line itself is Qt SerialPort where the build has it, else the system's own
 // serial API (a Windows build whose Qt lacks the module).
+// A serial port as the system lists it, with the USB identity of the device behind it where known.
+struct SerialPortListing
+{
+    QString name;
+    std::optional<std::uint16_t> vendorId;
+    std::optional<std::uint16_t> productId;
+};
+
 class SerialRadioPort : public RadioPort
 {
     Q_OBJECT
@@ -25,6 +36,7 @@ public:
 
     // The serial ports the system lists, by the names open() takes.
     static QStringList availablePorts();
+    static std::vector<SerialPortListing> listedPorts();
 
 private:
     struct Line;

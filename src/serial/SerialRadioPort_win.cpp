@@ -4,6 +4,7 @@
 
 #include "common/SystemError.h"
 
+#include <QRegularExpression>
 #include <QSettings>
 #include <QWinEventNotifier>
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <optional>
 
 namespace tessel {
@@ -232,6 +234,53 @@ QStringList SerialRadioPort::availablePorts()
         names.append(map.value(key).toString());
     names.sort();
     return names;
+}
+
+namespace {
+
+// The USB identity of each port name the system has ever given a USB serial device. The plug-and-play
+// tree keeps them per device: under USB as "VID_0403&PID_6001\<serial>", under FTDI's own bus driver
+// as "VID_0403+PID_6001+<serial>\0000", each with "Device Parameters\PortName".
+std::map<QString, std::pair<std::uint16_t, std::uint16_t>> usbPortIdentities()
+{
+    static const QRegularExpression ids(QStringLiteral("^VID_([0-9A-Fa-f]{4})[&+]PID_([0-9A-Fa-f]{4})"));
+    std::map<QString, std::pair<std::uint16_t, std::uint16_t>> identities;
+    for (const char* bus : {"USB", "FTDIBUS"}) {
+        QSettings devices(QStringLiteral("HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Enum\\") + QLatin1String(bus),
+                          QSettings::NativeFormat);
+        for (const QString& device : devices.childGroups()) {
+            const QRegularExpressionMatch match = ids.match(device);
+            if (!match.hasMatch())
+                continue;
+            const auto vendor = static_cast<std::uint16_t>(match.captured(1).toUShort(nullptr, 16));
+            const auto product = static_cast<std::uint16_t>(match.captured(2).toUShort(nullptr, 16));
+            devices.beginGroup(device);
+            for (const QString& instance : devices.childGroups()) {
+                const QString port = devices.value(instance + QStringLiteral("/Device Parameters/PortName")).toString();
+                if (!port.isEmpty())
+                    identities.insert_or_assign(port, std::pair{vendor, product});
+            }
+            devices.endGroup();
+        }
+    }
+    return identities;
+}
+
+} // namespace
+
+std::vector<SerialPortListing> SerialRadioPort::listedPorts()
+{
+    const auto identities = usbPortIdentities();
+    std::vector<SerialPortListing> ports;
+    for (const QString& name : availablePorts()) {
+        SerialPortListing port{name, std::nullopt, std::nullopt};
+        if (const auto it = identities.find(name); it != identities.end()) {
+            port.vendorId = it->second.first;
+            port.productId = it->second.second;
+        }
+        ports.push_back(port);
+    }
+    return ports;
 }
 
 } // namespace tessel

@@ -4,6 +4,7 @@
 // ports that fail, cannot be opened or carry noise.
 #include "EnOceanTestSupport.h"
 
+#include "app/USettings.h"
 #include "enocean/DeviceKey.h"
 #include "enocean/EnOceanFile.h"
 #include "gui/radio/RadioPortBar.h"
@@ -16,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QSpinBox>
 
 using namespace enocean_test;
@@ -50,9 +52,12 @@ template <typename T> T* child(const QWidget& window, const char* name)
 
 struct Values
 {
+    // The program folder, where the radio windows remember their port in Tessel.xml.
+    QTemporaryDir folder;
     AppValues values;
     Values()
     {
+        values.initFolders(folder.path());
         values.catalog = std::make_unique<TCatalog_EnOcean>();
         values.catalog->Read_Cat_EnOcean_XML(QStringLiteral(TESSEL_DATA_DIR "/CAT_EnOcean/eep.xml"));
     }
@@ -83,6 +88,66 @@ class RadioWindowsTest : public QObject
 #endif
 
 private Q_SLOTS:
+    // The port box proposes a USB gateway by its converter's identity, the last port used among several
+    // or when none is listed, and otherwise leaves the system's first port; what the user typed stays.
+    void portBoxProposesTheGatewayElseTheLastPort()
+    {
+        const auto usb = [](const char* name, std::uint16_t vendor, std::uint16_t product) {
+            return SerialPortListing{QString::fromLatin1(name), vendor, product};
+        };
+        const auto plain = [](const char* name) {
+            return SerialPortListing{QString::fromLatin1(name), std::nullopt, std::nullopt};
+        };
+        struct Case
+        {
+            const char* name;
+            std::vector<SerialPortListing> ports;
+            const char* lastUsed;
+            const char* proposed;
+        };
+        const Case cases[] = {
+            {"an FTDI stick after a plain port", {plain("ttyS0"), usb("ttyUSB0", 0x0403, 0x6001)}, "", "ttyUSB0"},
+            {"a stick outranks the last port", {plain("ttyS0"), usb("ttyUSB3", 0x0403, 0x6015)}, "ttyS0", "ttyUSB3"},
+            {"the last port among two sticks",
+             {usb("ttyUSB0", 0x0403, 0x6001), usb("ttyUSB1", 0x0403, 0x6001)},
+             "ttyUSB1",
+             "ttyUSB1"},
+            {"a stick that is gone: the first one listed",
+             {usb("ttyUSB0", 0x0403, 0x6001), usb("ttyUSB1", 0x0403, 0x6015)},
+             "ttyUSB7",
+             "ttyUSB0"},
+            {"other USB devices: the last port, even unlisted",
+             {plain("ttyS0"), usb("ttyACM0", 0x2341, 0x0043), usb("ttyUSB2", 0x0403, 0x6010)},
+             "/dev/pts/7",
+             "/dev/pts/7"},
+            {"nothing known: the first listed", {plain("ttyS0"), plain("ttyS1")}, "", "ttyS0"},
+        };
+        for (const Case& c : cases) {
+            Values v;
+            v.values.lastPort = QString::fromLatin1(c.lastUsed);
+            TEnOcean_Model model;
+            TFRadioLearn window(v.values, model, nullptr);
+            window.portBar().setPortLister([&c] { return c.ports; });
+            window.portBar().refreshPorts();
+            auto* box = child<QComboBox>(window, "CB_Port");
+            QVERIFY2(box->currentText() == QString::fromLatin1(c.proposed),
+                     qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(c.name), box->currentText())));
+            QCOMPARE(box->count(), static_cast<int>(c.ports.size()));
+        }
+
+        Values v;
+        TEnOcean_Model model;
+        TFRadioLearn window(v.values, model, nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* box = child<QComboBox>(window, "CB_Port");
+        box->lineEdit()->clear();
+        QTest::keyClicks(box->lineEdit(), QStringLiteral("COM9"));
+        window.portBar().setPortLister([&] { return std::vector{usb("ttyUSB0", 0x0403, 0x6001)}; });
+        window.portBar().refreshPorts();
+        QCOMPARE(box->currentText(), QStringLiteral("COM9"));
+    }
+
 #if defined(TESSEL_HAS_PTY)
     void learnListsSendersAndAddsThemToTheModel()
     {
@@ -120,10 +185,11 @@ private Q_SLOTS:
             return cells;
         };
         QCOMPARE(row(0),
-                 QStringList({"0x0504A1B2", "A5", "A5-02-05 Temperature Sensor Range 0°C to +40°C", "-60", "1", ""}));
+                 QStringList({"0x0504A1B2", "A5", "A5-02-05 Temperature Sensor Range 0°C to +40°C, manufacturer 0x7FF",
+                              "-60", "1", ""}));
         QCOMPARE(row(1), QStringList({"0xFEFBF71C", "F6", "choose", "-90", "1", ""}));
         QCOMPARE(row(2), QStringList({"0x01825A3C", "A5", "choose", "-55", "1", "configured"}));
-        QCOMPARE(row(3), QStringList({"0x01A2B3C4", "D2", "D2-7F-7F", "-64", "1", ""}));
+        QCOMPARE(row(3), QStringList({"0x01A2B3C4", "D2", "D2-7F-7F, manufacturer 0x046", "-64", "1", ""}));
 
         // The threshold keeps the neighbour out.
         child<QCheckBox>(window, "CK_Threshold")->setChecked(true);
@@ -159,7 +225,10 @@ private Q_SLOTS:
         if (!QFileInfo::exists(published))
             QSKIP("the public catalogs are not beside the clone");
         for (const Answer answer : {Answer::Yes, Answer::No}) {
+            // A program folder of its own: the port that opens is remembered in its Tessel.xml.
+            QTemporaryDir folder;
             AppValues values;
+            values.initFolders(folder.path());
             values.catalog = std::make_unique<TCatalog_EnOcean>();
             QVERIFY(values.catalog->Read_Cat_EnOcean_XML(published));
             TEnOcean_Model model;
@@ -176,8 +245,8 @@ private Q_SLOTS:
             auto* list = child<QTreeWidget>(window, "LV_Senders");
             QTRY_COMPARE(list->topLevelItemCount(), 1);
             QCOMPARE(list->topLevelItem(0)->text(2),
-                     QStringLiteral("D2-01-12 Type 0x12 (description: see table) - No messages in the catalog for "
-                                    "D2-01-12; D2-01-00 carries those of its FUNC."));
+                     QStringLiteral("D2-01-12 Type 0x12 (description: see table), manufacturer 0x046 - No messages in "
+                                    "the catalog for D2-01-12; D2-01-00 carries those of its FUNC."));
             list->selectAll();
             QTest::mouseClick(child<FlatButton>(window, "Btn_Add"), Qt::LeftButton);
             QCOMPARE(prompts.entries().size(), std::size_t{1});
@@ -304,10 +373,15 @@ private Q_SLOTS:
                                           QStringLiteral(" cannot be opened: ")));
         QVERIFY(child<FlatButton>(window, "Btn_Start")->isEnabled());
 
+        // A port that fails to open is not remembered.
+        QCOMPARE(v.values.lastPort, QString());
+
         // Noise on the line, then the gateway goes away.
         test::PseudoTerminal pty;
         QVERIFY(pty.ok());
         QVERIFY(startOn(window, pty));
+        QVERIFY(pty.write(versionAnswer()));
+        QTRY_VERIFY(!child<QLabel>(window, "L_Stick")->text().isEmpty());
         QVERIFY(pty.write(QByteArray::fromHex("00112233")));
         QTRY_COMPARE(
             status(window),
@@ -317,6 +391,32 @@ private Q_SLOTS:
             status(window).startsWith(QStringLiteral("Error!! The port ") + pty.slave() + QStringLiteral(" failed: ")));
         QVERIFY(!window.portBar().session().running());
         QVERIFY(child<FlatButton>(window, "Btn_Start")->isEnabled());
+        // No version is shown for a stick that is gone.
+        QCOMPARE(child<QLabel>(window, "L_Stick")->text(), QString());
+    }
+
+    // The port that opened is remembered in the program's settings, and the next window proposes it.
+    void theLastPortIsRememberedAndProposed()
+    {
+        Values v;
+        TEnOcean_Model model;
+        test::PseudoTerminal pty;
+        QVERIFY(pty.ok());
+        {
+            TFRadioLearn window(v.values, model, nullptr);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QVERIFY(startOn(window, pty));
+            QTest::mouseClick(child<FlatButton>(window, "Btn_Close"), Qt::LeftButton);
+        }
+        QCOMPARE(v.values.lastPort, pty.slave());
+        AppValues reread;
+        reread.initFolders(v.folder.path());
+        Read_Setting(reread);
+        QCOMPARE(reread.lastPort, pty.slave());
+
+        TFRadioMonitor monitor(reread, TDeviceList{}, nullptr);
+        QCOMPARE(child<QComboBox>(monitor, "CB_Port")->currentText(), pty.slave());
     }
 
     void monitorDecodesPausesClearsAndSaves()

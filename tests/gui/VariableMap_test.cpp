@@ -8,10 +8,17 @@
 #include "gui/map/TFVariableMap.h"
 #include "gui/widgets/Prompt.h"
 #include "map/MapText.h"
+#include "print/MapPdf.h"
 
+#include <QBuffer>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QPdfWriter>
 #include <QScrollArea>
 #include <QTableView>
+#include <QTextDocument>
+#include <QTextTable>
+#include <QToolTip>
 
 using namespace enocean_test;
 
@@ -28,6 +35,19 @@ template <typename T> T* inMap(TFVariableMap* window, const char* name)
     if (!found)
         qFatal("the map window has no %s", name);
     return found;
+}
+
+MapRow mapRow(int device, std::uint32_t id, const char* data, int position, int bitStart, int bitSize)
+{
+    MapRow row;
+    row.device = device;
+    row.id = id;
+    row.idText = QStringLiteral("0x%1").arg(id, 8, 16, QLatin1Char('0')).toUpper();
+    row.data = QString::fromLatin1(data);
+    row.position = position;
+    row.bitStart = bitStart;
+    row.bitSize = bitSize;
+    return row;
 }
 
 // Column texts of the table as it is sorted now.
@@ -187,6 +207,87 @@ private Q_SLOTS:
         QVERIFY(ran);
     }
 
+    // A pile of bars on the same bits, a whole Position and a single bit: no label reaches outside its
+    // bar or into another, a bar with room names its device, and every bar names it in its tooltip.
+    void barLabelsStayApartAndNameTheirDevice()
+    {
+        VariableMap map;
+        for (int i = 0; i < 20; ++i)
+            map.rows.push_back(mapRow(0, 0x0181B744, "Pile", 0, 0, 4));
+        map.rows.push_back(mapRow(1, 0x01234567, "Temperature", 5, 0, 8));
+        map.rows.push_back(mapRow(2, 0xFFA00001, "Rocker 1st action", 7, 3, 1));
+        MapLayoutView view(nullptr);
+        view.setMap(&map);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const print::MapLayout& layout = *view.layout();
+        const print::MapLayout::Metrics m = MapLayoutView::metrics();
+        const QFontMetricsF font(view.font());
+        const auto labels = layout.labels(m, font, 0, static_cast<int>(layout.lines().size()));
+        QString wholePosition;
+        QString singleBit;
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const auto& label = labels[i];
+            const print::MapLayout::Segment& s = layout.segments()[static_cast<std::size_t>(label.segment)];
+            QVERIFY(layout.segmentRect(m, s).contains(label.rect));
+            QVERIFY2(label.rect.height() >= font.height(), qPrintable(label.text));
+            QVERIFY2(font.horizontalAdvance(label.text) <= label.rect.width(), qPrintable(label.text));
+            for (std::size_t j = i + 1; j < labels.size(); ++j)
+                QVERIFY(!label.rect.intersects(labels[j].rect));
+            if (s.row == 20)
+                wholePosition = label.text;
+            if (s.row == 21)
+                singleBit = label.text;
+        }
+        QCOMPARE(wholePosition, QStringLiteral("0x01234567  Temperature"));
+        QVERIFY2(!singleBit.contains(QStringLiteral("0x")), qPrintable(singleBit));
+
+        for (const int row : {0, 19, 21}) {
+            const QRect bar = view.barRect(row);
+            QHelpEvent help(QEvent::ToolTip, bar.center(), view.mapToGlobal(bar.center()));
+            QApplication::sendEvent(&view, &help);
+            QVERIFY2(QToolTip::text().startsWith(mapIdText(map.rows[static_cast<std::size_t>(row)])),
+                     qPrintable(QToolTip::text()));
+        }
+        view.setMap(nullptr);
+    }
+
+    // The PDF's table titles wrap at spaces or after a hyphen in each language: no word is cut in two.
+    void pdfColumnTitlesBreakBetweenWords()
+    {
+        for (const char* file : {"", "Deutsch.lng", "Italiano.lng"}) {
+            LanguageTable lang;
+            lang.Fill_Default_Lang();
+            if (*file)
+                QVERIFY(lang.Read_Lang_File(QStringLiteral(TESSEL_DATA_DIR "/LANGUAGE/") + QString::fromLatin1(file)));
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QPdfWriter writer(&buffer);
+            QTextDocument doc;
+            VariableMap map;
+            map.rows.push_back(mapRow(0, 0x0181B744, "Temperature", 3, 0, 8));
+            (void)print::layOutMapDocument(doc, writer, map, lang, print::MapPrintHeader{});
+            QTextTable* table = nullptr;
+            for (QTextFrame* frame : doc.rootFrame()->childFrames())
+                table = table ? table : qobject_cast<QTextTable*>(frame);
+            QVERIFY(table);
+            for (int c = 0; c < table->columns(); ++c) {
+                const QTextBlock block = table->cellAt(0, c).firstCursorPosition().block();
+                const QString title = block.text();
+                const QTextLayout* lines = block.layout();
+                QVERIFY(lines && lines->lineCount() > 0);
+                for (int l = 1; l < lines->lineCount(); ++l) {
+                    const int start = lines->lineAt(l).textStart();
+                    QVERIFY2(
+                        title.at(start - 1).isSpace() || title.at(start - 1) == QLatin1Char('-'),
+                        qPrintable(QStringLiteral("%1: \"%2\" broken before \"%3\"")
+                                       .arg(QString::fromLatin1(*file ? file : "English"), title, title.mid(start))));
+                }
+            }
+        }
+    }
+
     void exportsBothFormatsAndReportsAFailedWrite()
     {
         auto f = openPlant();
@@ -206,11 +307,18 @@ private Q_SLOTS:
             QVERIFY(csv.startsWith("\xEF\xBB\xBF"
                                    "ID,"));
             QCOMPARE(csv.count("\r\n"), 5);
+            auto* written = inMap<QLabel>(map, "L_Map_Written");
+            QVERIFY(written->isVisible());
+            QCOMPARE(written->text(),
+                     QStringLiteral("The variable map was written to %1.").arg(QDir::toNativeSeparators(answer)));
 
             answer = out.filePath(QStringLiteral("map.pdf"));
             QTest::mouseClick(inMap<FlatButton>(map, "Btn_Export_PDF"), Qt::LeftButton);
             QVERIFY(asked.endsWith(QStringLiteral("Plant_VariableMap.pdf")));
             QVERIFY(readFile(answer).startsWith("%PDF-"));
+            QCOMPARE(written->text(),
+                     QStringLiteral("The variable map was written to %1.").arg(QDir::toNativeSeparators(answer)));
+            const QString lastWritten = written->text();
             QVERIFY(prompts.entries().empty());
 
             // Cancelling the question writes nothing and says nothing.
@@ -231,6 +339,8 @@ private Q_SLOTS:
                          qPrintable(e.text));
             }
             QVERIFY(!QFileInfo::exists(answer));
+            // A failed write leaves the line on the file that was written.
+            QCOMPARE(written->text(), lastWritten);
         });
         QVERIFY(ran);
     }

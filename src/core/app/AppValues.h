@@ -43,6 +43,9 @@ struct AppValues
     bool enableUpdate = false;
     bool enableJumpFieldTables = false;
     bool doubleClickAutoSize = false;
+    // The serial port the radio windows last listened on; a setting of this program, not of a
+    // configuration. Empty until a port has been opened once.
+    QString lastPort;
 
     // Kept only while the program runs.
     int updateOption = 0;

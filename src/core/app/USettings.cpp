@@ -30,6 +30,7 @@ void setDefaults(AppValues& values)
     values.enableUpdate = false;
     values.enableJumpFieldTables = false;
     values.doubleClickAutoSize = false;
+    values.lastPort.clear();
 }
 
 void addValue(pugi::xml_node parent, const char* name, const QString& text)
@@ -60,6 +61,7 @@ void Read_Setting(AppValues& values)
     values.enableUpdate = settingFlag(root, "enable_update");
     values.enableJumpFieldTables = settingFlag(root, "enable_jump_field_tables");
     values.doubleClickAutoSize = settingFlag(root, "Double_Click_Auto_Size");
+    values.lastPort = settingText(root, "lastport", "port").value_or(QString());
 }
 
 QByteArray settingsDocument(const AppValues& values)
@@ -75,12 +77,25 @@ QByteArray settingsDocument(const AppValues& values)
     addValue(flags, "enable_update", flag(values.enableUpdate));
     addValue(flags, "enable_jump_field_tables", flag(values.enableJumpFieldTables));
     addValue(flags, "Double_Click_Auto_Size", flag(values.doubleClickAutoSize));
+    // Tessel's own element, after the others; absent until a port was used, so that such a file
+    // stays as it always was.
+    if (!values.lastPort.isEmpty())
+        addValue(root.append_child("lastport"), "port", values.lastPort);
     return xml::toBytes(doc);
 }
 
 Result<void> Save_Setting(const AppValues& values)
 {
     return xml::writeDocument(values.settingsPath(), settingsDocument(values));
+}
+
+Result<void> saveLastPort(const AppValues& values)
+{
+    AppValues stored;
+    stored.programFolder = values.programFolder;
+    Read_Setting(stored);
+    stored.lastPort = values.lastPort;
+    return writeFileAtomically(values.settingsPath(), settingsDocument(stored));
 }
 
 } // namespace tessel

@@ -19,4 +19,8 @@ QByteArray settingsDocument(const AppValues& values);
 // Writes Tessel.xml whole; the failure's message is the system's reason.
 Result<void> Save_Setting(const AppValues& values);
 
+// Writes values.lastPort into Tessel.xml and leaves every other setting as the file holds it, so that
+// opening a port never saves in passing what the main window has not saved yet.
+Result<void> saveLastPort(const AppValues& values);
+
 } // namespace tessel

@@ -393,6 +393,10 @@ constexpr BuiltInText Texts[] = {
     {1470, u"Warning! Data encryption without a CMAC: nothing proves where a telegram comes from."},
     // Access window: a value of EnOcean.xml passed over.
     {1471, u"Warning! %1 OK saves the devices as shown; the previous file is kept as %2."},
+    // Variable map window: where an export went.
+    {1520, u"The variable map was written to %1."},
+    // Learn devices: the manufacturer a teach-in names, as the Monitor shows it.
+    {1521, u"manufacturer %1"},
 };
 
 // A duplicated or misplaced index would silently overwrite or drop a text; catch it at compile time.

@@ -229,7 +229,8 @@ inline constexpr int MapZeroWidth = 1318;
 inline constexpr int MapLayout = 1319;
 inline constexpr int MapFirstColumn = 1320; // to 1344, one title per MapColumn
 inline constexpr int MapWarnings = 1345;
-inline constexpr int MapPage = 1346; // %1 page, %2 pages
+inline constexpr int MapPage = 1346;    // %1 page, %2 pages
+inline constexpr int MapWritten = 1520; // %1 the exported file
 
 // Learn devices and Monitor windows.
 inline constexpr int LearnDevices = 1350; // the access window's button and the window's caption
@@ -237,7 +238,8 @@ inline constexpr int RadioMonitor = 1351;
 inline constexpr int RadioPort = 1352;
 inline constexpr int RadioStart = 1353;
 inline constexpr int RadioStop = 1354;
-inline constexpr int RadioStick = 1355; // %1 the stick's version
+inline constexpr int RadioStick = 1355;          // %1 the stick's version
+inline constexpr int LearnedManufacturer = 1521; // %1 the teach-in's manufacturer ID, "0x00B"
 inline constexpr int RadioThreshold = 1356;
 inline constexpr int RadioAdd = 1357;
 inline constexpr int RadioClose = 1358;

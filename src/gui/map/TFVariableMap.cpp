@@ -88,6 +88,12 @@ TFVariableMap::TFVariableMap(AppValues& values, QWidget* parent)
     Splitter_Map->setStretchFactor(0, 1);
     Splitter_Map->setSizes({ClientWidth - 560, 560});
     bodyLayout->addWidget(Splitter_Map, 1);
+    L_Map_Written = new QLabel(body);
+    L_Map_Written->setObjectName(QStringLiteral("L_Map_Written"));
+    // A long folder must not widen the window; the label keeps the whole path selectable.
+    L_Map_Written->setWordWrap(true);
+    L_Map_Written->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    bodyLayout->addWidget(L_Map_Written);
     stackChrome(body, 0);
 
     Btn_Export_CSV = new FlatButton(QStringLiteral("Btn_Export_CSV"), P_Button);
@@ -130,6 +136,16 @@ void TFVariableMap::applyControlTexts()
     Btn_Export_CSV->setText(lang[TextId::MapExportCsv]);
     Btn_Export_PDF->setText(lang[TextId::MapExportPdf]);
     Btn_Close->setText(lang[TextId::MapClose]);
+    showWritten(m_written);
+}
+
+void TFVariableMap::showWritten(const QString& path)
+{
+    m_written = path;
+    // Until the first export the line takes no room, so the window keeps its layout.
+    L_Map_Written->setVisible(!path.isEmpty());
+    L_Map_Written->setText(path.isEmpty() ? QString()
+                                          : m_values.lang[TextId::MapWritten].arg(QDir::toNativeSeparators(path)));
 }
 
 void TFVariableMap::showMap(const TDeviceList& devices)
@@ -137,6 +153,7 @@ void TFVariableMap::showMap(const TDeviceList& devices)
     V_Map_Layout->setMap(nullptr);
     m_model->setMap(nullptr);
     m_map = buildVariableMap(devices, m_values.catalogOrEmpty());
+    showWritten(QString());
     m_model->setMap(&m_map);
     V_Map_Layout->setMap(&m_map);
 
@@ -206,6 +223,7 @@ bool TFVariableMap::exportCsv(const QString& path)
                   m_values.lang[TextId::MapWriteFailed].arg(QDir::toNativeSeparators(path), written.error().message));
         return false;
     }
+    showWritten(path);
     return true;
 }
 
@@ -224,6 +242,7 @@ bool TFVariableMap::exportPdf(const QString& path)
                   m_values.lang[TextId::MapWriteFailed].arg(QDir::toNativeSeparators(path), written.error().message));
         return false;
     }
+    showWritten(path);
     return true;
 }
 

@@ -57,12 +57,14 @@ private:
     void selectMapRow(int row);
     void tableSelectionChanged();
     QString suggestedPath(const char* suffix) const;
+    void showWritten(const QString& path);
 
     AppValues& m_values;
     VariableMap m_map;
     VariableMapModel* m_model = nullptr;
     QSortFilterProxyModel* m_sorted = nullptr;
     PathChooser m_chooser;
+    QString m_written; // the last file an export wrote, empty before the first
 
     QLabel* L_Map_Reading = nullptr;
     QListWidget* LB_Map_Warnings = nullptr;
@@ -70,6 +72,7 @@ private:
     QTableView* ASG_Map = nullptr;
     QScrollArea* SB_Map_Layout = nullptr;
     MapLayoutView* V_Map_Layout = nullptr;
+    QLabel* L_Map_Written = nullptr;
     FlatButton* Btn_Export_CSV = nullptr;
     FlatButton* Btn_Export_PDF = nullptr;
     FlatButton* Btn_Close = nullptr;

@@ -39,7 +39,7 @@ TFRadioLearn::TFRadioLearn(AppValues& values, TEnOcean_Model& model, QWidget* pa
     body->setContentsMargins(8, 4, 8, 8);
     stackChrome(body);
 
-    m_bar = new RadioPortBar(values.lang, this);
+    m_bar = new RadioPortBar(values, this);
     body->addWidget(m_bar);
     auto* thresholdRow = new QHBoxLayout;
     CK_Threshold = new QCheckBox(this);
@@ -161,7 +161,8 @@ void TFRadioLearn::showSenders()
         if (m_teachIns.count(s.id))
             item->setText(ColProfile, securityCell(s.id));
         else
-            item->setText(ColProfile, s.profile ? profileCell(*s.profile) : lang[TextId::ChooseProfile]);
+            item->setText(ColProfile,
+                          s.profile ? profileCell(*s.profile, s.manufacturer) : lang[TextId::ChooseProfile]);
         item->setText(ColDbm, s.dBm ? QString::number(*s.dBm) : QStringLiteral("-"));
         item->setText(ColCount, QString::number(s.count));
         item->setText(ColTime, s.last.toString(QStringLiteral("HH:mm:ss")));
@@ -210,10 +211,14 @@ LearnAddOutcome TFRadioLearn::addSelected()
     return outcome;
 }
 
-QString TFRadioLearn::profileCell(const ProfileNumbers& profile) const
+QString TFRadioLearn::profileCell(const ProfileNumbers& profile, std::optional<int> manufacturer) const
 {
     const TCatalog_EnOcean& catalog = m_values.catalogOrEmpty();
     QString cell = profileTitle(profile, catalog);
+    // After the title, as the Monitor writes a teach-in.
+    if (manufacturer)
+        cell += QStringLiteral(", ") + m_values.lang[TextId::LearnedManufacturer].arg(QStringLiteral("0x%1").arg(
+                                           QString::number(*manufacturer, 16).toUpper().rightJustified(3, u'0')));
     const TType* type = catalog.findType(profile.rorgNum, profile.funcNum, profile.typeNum);
     if (!type || !type->List_Case.empty())
         return cell;

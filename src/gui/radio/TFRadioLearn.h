@@ -6,6 +6,7 @@
 #include "radio/SecureSession.h"
 
 #include <map>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -46,7 +47,7 @@ private:
     void showSenders();
     std::optional<int> threshold() const;
     // The learned profile, with a note when the catalog lists no messages for its TYPE.
-    QString profileCell(const ProfileNumbers& profile) const;
+    QString profileCell(const ProfileNumbers& profile, std::optional<int> manufacturer) const;
     // Asks whether senders whose TYPE has no messages in the catalog take the TYPE that carries them.
     void offerTypesCarryingMessages(std::vector<LearnedSender>& chosen);
     // The secure teach-ins among the chosen senders whose settings the engineer confirms, by ID.

@@ -35,7 +35,7 @@ TFRadioMonitor::TFRadioMonitor(AppValues& values, const TDeviceList& devices, QW
     auto* body = new QVBoxLayout;
     body->setContentsMargins(8, 4, 8, 8);
     stackChrome(body);
-    m_bar = new RadioPortBar(values.lang, this);
+    m_bar = new RadioPortBar(values, this);
     body->addWidget(m_bar);
 
     TW_Telegrams = new QTreeWidget(this);

@@ -118,6 +118,48 @@ TEST_F(SettingsFile, WritesTheDocumentInItsFixedShape)
     EXPECT_EQ(settingsDocument(values).toStdString(), expected.toStdString());
 }
 
+// The radio windows' port is Tessel's own element: written after the others only once a port was used,
+// saved without taking along what the program holds but has not saved, and absent in older files.
+TEST_F(SettingsFile, LastPortIsAnElementOfItsOwnSavedAlone)
+{
+    values.language = QStringLiteral("Deutsch");
+    ASSERT_EQ(tessel::testing::messageOf(Save_Setting(values)), QString());
+    QFile file(values.settingsPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    // Held in memory but not saved: the port's save leaves them as the file has them.
+    values.language = QStringLiteral("Italiano");
+    values.nameConf = QStringLiteral("Unsaved");
+    for (const QString& port : {QStringLiteral("/dev/ttyUSB0"), QStringLiteral("COM12"), QStringLiteral(" a<&> ")}) {
+        SCOPED_TRACE(port.toStdString());
+        values.lastPort = port;
+        ASSERT_EQ(tessel::testing::messageOf(saveLastPort(values)), QString());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray after = file.readAll();
+        file.close();
+        const QByteArray tail = "</Conf_Settings>\n";
+        EXPECT_EQ(after.left(before.size() - tail.size()), before.left(before.size() - tail.size()));
+        EXPECT_TRUE(after.contains("  <lastport>\n    <port>"));
+        AppValues reread;
+        reread.initFolders(dir.path());
+        Read_Setting(reread);
+        EXPECT_EQ(reread.lastPort, port);
+        EXPECT_EQ(reread.language, QStringLiteral("Deutsch"));
+        EXPECT_EQ(reread.nameConf, QString());
+    }
+
+    // A file from before the element, or one whose element holds elements, remembers no port.
+    for (const char* content : {"<Conf_Settings><lastlang><language>Deutsch</language></lastlang></Conf_Settings>",
+                                "<C><lastport><port><b/></port></lastport></C>"}) {
+        writeSettings(content);
+        values.lastPort = QStringLiteral("stale");
+        Read_Setting(values);
+        EXPECT_EQ(values.lastPort, QString()) << content;
+    }
+}
+
 struct ReadCase
 {
     const char* name;
