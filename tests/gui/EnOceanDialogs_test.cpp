@@ -172,6 +172,72 @@ private Q_SLOTS:
         QCOMPARE(dui.E_DevEnOcean_ID->text(), id);
     }
 
+    // The line under the ID box, opened from the access window so that the other devices are its.
+    void idBoxSaysHowItReadsAndWhatClashes_data()
+    {
+        QTest::addColumn<int>("modified"); // the device modified, -1 to add one
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("says"); // every sentence, one a line; empty when the line is hidden
+        QTest::addColumn<bool>("warning");
+        QTest::newRow("empty box, no line") << -1 << ""
+                                            << "" << false;
+        QTest::newRow("a label's hexadecimal typed without 0x")
+            << -1 << "01234567"
+            << "Read as decimal 1234567 = 0x0012D687\nLabels print IDs in hexadecimal: write 0x before one." << true;
+        QTest::newRow("hexadecimal, in decimal too") << -1 << "0x0012d687"
+                                                     << "Read as 0x0012D687 = decimal 1234567" << false;
+        QTest::newRow("letters without 0x") << -1 << "0180A5F2"
+                                            << "Hexadecimal letters: write 0x before a hexadecimal ID." << true;
+        QTest::newRow("no number") << -1 << "12 "
+                                   << "No device ID: 0 to 4294967295, or hexadecimal after 0x." << true;
+        QTest::newRow("adding an ID the plant has in the other form")
+            << -1 << "25208306"
+            << "Read as decimal 25208306 = 0x0180A5F2\nAnother device has this ID: 0x0180A5F2." << true;
+        QTest::newRow("modifying keeps the device's own ID") << 0 << "25208306"
+                                                             << "Read as decimal 25208306 = 0x0180A5F2" << false;
+        QTest::newRow("modifying to another device's ID")
+            << 0 << "0x4D2"
+            << "Read as 0x000004D2 = decimal 1234\nAnother device has this ID: 1234." << true;
+    }
+
+    void idBoxSaysHowItReadsAndWhatClashes()
+    {
+        QFETCH(int, modified);
+        QFETCH(QString, typed);
+        QFETCH(QString, says);
+        QFETCH(bool, warning);
+        AccessFixture f(fixture("plant.xml"));
+        QVERIFY(f.open());
+        const AccessControls ui{f.w()};
+        TFEnOcean_Device& d = *f.deviceDialog;
+        const DeviceControls dui{d};
+        auto ran = whenModal(&d, [&] {
+            dui.E_DevEnOcean_ID->selectAll();
+            QTest::keyClick(dui.E_DevEnOcean_ID, Qt::Key_Delete);
+            QTest::keyClicks(dui.E_DevEnOcean_ID, typed);
+            QCOMPARE(dui.L_DevEnOcean_IdReading->isVisible(), !says.isEmpty());
+            QCOMPARE(dui.L_DevEnOcean_IdReading->toolTip(), says);
+            if (says.isEmpty())
+                return;
+            // The first sentence stands on the line itself, the rest as far as it fits.
+            QVERIFY(dui.L_DevEnOcean_IdReading->text().startsWith(says.section(u'\n', 0, 0).left(20)));
+            const QColor colour = dui.L_DevEnOcean_IdReading->palette().color(QPalette::WindowText);
+            QCOMPARE(colour == QColor(192, 64, 0), warning);
+            // In the gap between the ID and the level rows: the design's rows and height stay.
+            QVERIFY(dui.L_DevEnOcean_IdReading->geometry().top() > dui.E_DevEnOcean_ID->geometry().bottom());
+            QVERIFY(dui.L_DevEnOcean_IdReading->geometry().bottom() < dui.CB_DevEnOcean_SecType->geometry().top());
+            QCOMPARE(dui.CB_DevEnOcean_SecType->geometry().top(), 112);
+            QCOMPARE(d.height(), modified < 0 ? 185 : 409);
+        });
+        if (modified >= 0) {
+            clickDevice(f.w(), modified);
+            QTest::mouseClick(ui.Btn_Modify_Device, Qt::LeftButton);
+        } else {
+            QTest::mouseClick(ui.Btn_Add_Device, Qt::LeftButton);
+        }
+        QVERIFY(*ran);
+    }
+
     void rollingCodeCheck_data()
     {
         QTest::addColumn<int>("level");

@@ -109,6 +109,7 @@ struct DeviceControls
     const QWidget& window;
     ENOCEAN_CONTROL(TitlePanel, P_Title);
     ENOCEAN_CONTROL(QLabel, L_DevEnOcean_ID);
+    ENOCEAN_CONTROL(QLabel, L_DevEnOcean_IdReading);
     ENOCEAN_CONTROL(QLineEdit, E_DevEnOcean_ID);
     ENOCEAN_CONTROL(QLabel, L_DevEnOcean_SecType);
     ENOCEAN_CONTROL(QComboBox, CB_DevEnOcean_SecType);

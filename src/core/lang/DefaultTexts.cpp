@@ -393,6 +393,13 @@ constexpr BuiltInText Texts[] = {
     {1470, u"Warning! Data encryption without a CMAC: nothing proves where a telegram comes from."},
     // Access window: a value of EnOcean.xml passed over.
     {1471, u"Warning! %1 OK saves the devices as shown; the previous file is kept as %2."},
+    // Device dialog: what the ID box reads, said as it is typed.
+    {1480, u"Read as decimal %1 = %2"},
+    {1481, u"Read as %1 = decimal %2"},
+    {1482, u"Hexadecimal letters: write 0x before a hexadecimal ID."},
+    {1483, u"No device ID: 0 to 4294967295, or hexadecimal after 0x."},
+    {1484, u"Labels print IDs in hexadecimal: write 0x before one."},
+    {1485, u"Another device has this ID: %1."},
 };
 
 // A duplicated or misplaced index would silently overwrite or drop a text; catch it at compile time.

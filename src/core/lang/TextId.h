@@ -157,6 +157,12 @@ inline constexpr int RollingCodeSentWarning = 1467;
 inline constexpr int RollingCodeUntrackedWarning = 1468;
 inline constexpr int MacWithoutRollingCodeWarning = 1469;
 inline constexpr int EncryptionWithoutMacWarning = 1470;
+inline constexpr int DeviceIdReadDecimal = 1480; // %1 decimal, %2 hexadecimal
+inline constexpr int DeviceIdReadHex = 1481;     // %1 hexadecimal, %2 decimal
+inline constexpr int DeviceIdHexWithoutOx = 1482;
+inline constexpr int DeviceIdNotAnId = 1483;
+inline constexpr int DeviceIdLeadingZero = 1484;
+inline constexpr int DeviceIdRepeated = 1485; // %1 the other device's ID
 
 // EnOcean variable dialog.
 inline constexpr int AddVariableCaption = 1100;
