@@ -155,6 +155,7 @@ struct VariableControls
     ENOCEAN_CONTROL(QComboBox, CB_Var_Variable);
     ENOCEAN_CONTROL(QLabel, L_Var_Position);
     ENOCEAN_CONTROL(QLineEdit, E_Var_Position);
+    ENOCEAN_CONTROL(QLabel, L_Var_PlaceNote);
     ENOCEAN_CONTROL(QLabel, L_Var_BitStart);
     ENOCEAN_CONTROL(QComboBox, CB_Var_BitStart);
     ENOCEAN_CONTROL(ButtonPanel, P_Button);

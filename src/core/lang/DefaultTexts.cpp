@@ -400,6 +400,11 @@ constexpr BuiltInText Texts[] = {
     {1483, u"No device ID: 0 to 4294967295, or hexadecimal after 0x."},
     {1484, u"Labels print IDs in hexadecimal: write 0x before one."},
     {1485, u"Another device has this ID: %1."},
+    // Variable dialog: where the chosen place meets another variable.
+    {1486, u"Shares bits with %1."},
+    {1487, u"Starts at the same place as %1."},
+    {1488, u"The Position is no whole number: 0 is stored."},
+    {1489, u"Next free Position"},
 };
 
 // A duplicated or misplaced index would silently overwrite or drop a text; catch it at compile time.

@@ -183,6 +183,10 @@ inline constexpr int NoSpaceForEep = 1126;
 inline constexpr int VariableAlreadyInserted = 1127;
 inline constexpr int IncompleteProfile = 1128;
 inline constexpr int IncompleteVariable = 1129;
+inline constexpr int PlaceSharesBits = 1486; // %1 the other variable
+inline constexpr int PlaceSamePlace = 1487;  // %1 the other variable
+inline constexpr int PositionNotWholeNumber = 1488;
+inline constexpr int NextFreePositionHint = 1489;
 
 // EnOcean access window.
 inline constexpr int AccessCaption = 1200;
