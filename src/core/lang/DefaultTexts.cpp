@@ -405,6 +405,13 @@ constexpr BuiltInText Texts[] = {
     {1487, u"Starts at the same place as %1."},
     {1488, u"The Position is no whole number: 0 is stored."},
     {1489, u"Next free Position"},
+    // Step 2: an address, mask, gateway or port the gateway takes but hardly means.
+    {1490, u"The address 0.0.0.0 is no device address."},
+    {1491, u"The mask %1 has its ones not in one run from the left."},
+    {1492, u"The address is the network address of its subnet %1."},
+    {1493, u"The address is the broadcast address of its subnet %1."},
+    {1494, u"The gateway %1 lies outside the subnet %2."},
+    {1495, u"Port 0 is no port a client can connect to."},
 };
 
 // A duplicated or misplaced index would silently overwrite or drop a text; catch it at compile time.

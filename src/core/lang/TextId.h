@@ -105,6 +105,12 @@ inline constexpr int IpByteInvalid = 512;      // to 515, one per byte
 inline constexpr int MaskByteInvalid = 516;    // to 519
 inline constexpr int GatewayByteInvalid = 520; // to 523
 inline constexpr int PortInvalid = 524;
+inline constexpr int AddressAllZero = 1490;
+inline constexpr int MaskNotContiguous = 1491;    // %1 the mask
+inline constexpr int AddressIsNetwork = 1492;     // %1 the subnet
+inline constexpr int AddressIsBroadcast = 1493;   // %1 the subnet
+inline constexpr int GatewayOutsideSubnet = 1494; // %1 the gateway, %2 the subnet
+inline constexpr int PortZero = 1495;
 inline constexpr int LeaveParGenUnsaved = 525;
 inline constexpr int ParGenUnreadable = 527; // %1 the file, %2 the reason
 
