@@ -412,6 +412,10 @@ constexpr BuiltInText Texts[] = {
     {1493, u"The address is the broadcast address of its subnet %1."},
     {1494, u"The gateway %1 lies outside the subnet %2."},
     {1495, u"Port 0 is no port a client can connect to."},
+    // Step 4: the variable map's warnings counted before the update.
+    {1496, u"Variable map: %1 warnings"},
+    {1497, u"Same place: %1, shared bits: %2, repeated IDs: %3, left out: %4, below Position 0: %5. Check them in the "
+           u"map before the update."},
 };
 
 // A duplicated or misplaced index would silently overwrite or drop a text; catch it at compile time.

@@ -223,6 +223,9 @@ inline constexpr int NetworkSetAside = 1471;   // %1 what was set aside, %2 the 
 inline constexpr int LeaveAccessUnsaved = 1290;
 
 // Variable map window, its CSV and its PDF.
+inline constexpr int MapWarningCount = 1496; // %1 the warnings
+inline constexpr int MapWarningDetails =
+    1497;                             // %1 same place, %2 shared bits, %3 repeated IDs, %4 left out, %5 below 0
 inline constexpr int MapTitle = 1300; // the access window's button and the map window's caption
 inline constexpr int MapExportCsv = 1301;
 inline constexpr int MapExportPdf = 1302;

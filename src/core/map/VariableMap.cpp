@@ -261,4 +261,29 @@ std::vector<PlaceNote> placeNotes(const VariableMap& map, QStringView positionTe
     return notes;
 }
 
+MapWarningCounts countWarnings(const VariableMap& map)
+{
+    MapWarningCounts counts;
+    for (const MapWarning& w : map.warnings) {
+        switch (w.kind) {
+        case MapWarning::Kind::SamePlace:
+            ++counts.samePlace;
+            break;
+        case MapWarning::Kind::Overlap:
+            ++counts.overlap;
+            break;
+        case MapWarning::Kind::SameId:
+            ++counts.sameId;
+            break;
+        case MapWarning::Kind::LeftOut:
+            ++counts.leftOut;
+            break;
+        case MapWarning::Kind::NegativePosition:
+            ++counts.negativePosition;
+            break;
+        }
+    }
+    return counts;
+}
+
 } // namespace tessel

@@ -107,6 +107,21 @@ struct VariableMap
 // layout that looks wrong may be meant, so it only warns.
 VariableMap buildVariableMap(const TDeviceList& devices, const TCatalog_EnOcean& catalog);
 
+// The map's warnings by kind, as the main window counts them before an update.
+struct MapWarningCounts
+{
+    int samePlace = 0;
+    int overlap = 0;
+    int sameId = 0;
+    int leftOut = 0;
+    int negativePosition = 0;
+
+    int total() const { return samePlace + overlap + sameId + leftOut + negativePosition; }
+    bool operator==(const MapWarningCounts&) const = default;
+};
+
+MapWarningCounts countWarnings(const VariableMap& map);
+
 // A variable about to be placed, as the variable dialog holds it.
 struct PlannedPlace
 {

@@ -108,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
         // the variable dialog's place and Position
         TextCase{1486, u"Shares bits with %1."}, TextCase{1489, u"Next free Position"},
         // step 2's notes
-        TextCase{1494, u"The gateway %1 lies outside the subnet %2."}, TextCase{2099, u" "}));
+        TextCase{1494, u"The gateway %1 lies outside the subnet %2."},
+        // step 4's count of the map's warnings
+        TextCase{1496, u"Variable map: %1 warnings"}, TextCase{2099, u" "}));
 
 TEST(BuiltInTexts, HasExactlyTheTableSize)
 {
@@ -120,7 +122,7 @@ TEST(BuiltInTexts, BlocksOfAbsentWindowsAreBlankThroughout)
     const QStringList texts = builtInTexts();
     for (const auto& [first, last] :
          {std::pair{800, 899}, std::pair{1347, 1349}, std::pair{1398, 1399}, std::pair{1402, 1439},
-          std::pair{1441, 1459}, std::pair{1472, 1479}, std::pair{1496, 2099}})
+          std::pair{1441, 1459}, std::pair{1472, 1479}, std::pair{1498, 2099}})
         for (int i = first; i <= last; ++i)
             EXPECT_EQ(texts.at(i), Blank) << "entry " << i;
 }

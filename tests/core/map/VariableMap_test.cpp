@@ -362,6 +362,19 @@ TEST(VariableMap, PlannedPlaceMeetsTheRowsTheMapWouldWarnOf)
     }
 }
 
+TEST(VariableMap, WarningsAreCountedByKind)
+{
+    using K = MapWarning::Kind;
+    VariableMap map;
+    for (const K kind :
+         {K::Overlap, K::SameId, K::Overlap, K::LeftOut, K::SamePlace, K::NegativePosition, K::LeftOut, K::LeftOut})
+        map.warnings.push_back({kind, 0, 1, -1, -1});
+    const MapWarningCounts counts = countWarnings(map);
+    EXPECT_EQ(counts, (MapWarningCounts{1, 2, 1, 3, 1}));
+    EXPECT_EQ(counts.total(), 8);
+    EXPECT_EQ(countWarnings(VariableMap{}).total(), 0);
+}
+
 TEST(VariableMap, WarningTextsNameTheVariablesAndDevices)
 {
     Model m;
