@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 
 using namespace enocean_test;
 
@@ -170,6 +171,72 @@ private Q_SLOTS:
                  accepted ? QStringList()
                           : QStringList{QStringLiteral("Error!! Device ID must be between 0 and 4294967296")});
         QCOMPARE(dui.E_DevEnOcean_ID->text(), id);
+    }
+
+    // The line under the ID box, opened from the access window so that the other devices are its.
+    void idBoxSaysHowItReadsAndWhatClashes_data()
+    {
+        QTest::addColumn<int>("modified"); // the device modified, -1 to add one
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("says"); // every sentence, one a line; empty when the line is hidden
+        QTest::addColumn<bool>("warning");
+        QTest::newRow("empty box, no line") << -1 << ""
+                                            << "" << false;
+        QTest::newRow("a label's hexadecimal typed without 0x")
+            << -1 << "01234567"
+            << "Read as decimal 1234567 = 0x0012D687\nLabels print IDs in hexadecimal: write 0x before one." << true;
+        QTest::newRow("hexadecimal, in decimal too") << -1 << "0x0012d687"
+                                                     << "Read as 0x0012D687 = decimal 1234567" << false;
+        QTest::newRow("letters without 0x") << -1 << "0180A5F2"
+                                            << "Hexadecimal letters: write 0x before a hexadecimal ID." << true;
+        QTest::newRow("no number") << -1 << "12 "
+                                   << "No device ID: 0 to 4294967295, or hexadecimal after 0x." << true;
+        QTest::newRow("adding an ID the plant has in the other form")
+            << -1 << "25208306"
+            << "Read as decimal 25208306 = 0x0180A5F2\nAnother device has this ID: 0x0180A5F2." << true;
+        QTest::newRow("modifying keeps the device's own ID") << 0 << "25208306"
+                                                             << "Read as decimal 25208306 = 0x0180A5F2" << false;
+        QTest::newRow("modifying to another device's ID")
+            << 0 << "0x4D2"
+            << "Read as 0x000004D2 = decimal 1234\nAnother device has this ID: 1234." << true;
+    }
+
+    void idBoxSaysHowItReadsAndWhatClashes()
+    {
+        QFETCH(int, modified);
+        QFETCH(QString, typed);
+        QFETCH(QString, says);
+        QFETCH(bool, warning);
+        AccessFixture f(fixture("plant.xml"));
+        QVERIFY(f.open());
+        const AccessControls ui{f.w()};
+        TFEnOcean_Device& d = *f.deviceDialog;
+        const DeviceControls dui{d};
+        auto ran = whenModal(&d, [&] {
+            dui.E_DevEnOcean_ID->selectAll();
+            QTest::keyClick(dui.E_DevEnOcean_ID, Qt::Key_Delete);
+            QTest::keyClicks(dui.E_DevEnOcean_ID, typed);
+            QCOMPARE(dui.L_DevEnOcean_IdReading->isVisible(), !says.isEmpty());
+            QCOMPARE(dui.L_DevEnOcean_IdReading->toolTip(), says);
+            if (says.isEmpty())
+                return;
+            // The first sentence stands on the line itself, the rest as far as it fits.
+            QVERIFY(dui.L_DevEnOcean_IdReading->text().startsWith(says.section(u'\n', 0, 0).left(20)));
+            const QColor colour = dui.L_DevEnOcean_IdReading->palette().color(QPalette::WindowText);
+            QCOMPARE(colour == QColor(192, 64, 0), warning);
+            // In the gap between the ID and the level rows: the design's rows and height stay.
+            QVERIFY(dui.L_DevEnOcean_IdReading->geometry().top() > dui.E_DevEnOcean_ID->geometry().bottom());
+            QVERIFY(dui.L_DevEnOcean_IdReading->geometry().bottom() < dui.CB_DevEnOcean_SecType->geometry().top());
+            QCOMPARE(dui.CB_DevEnOcean_SecType->geometry().top(), 112);
+            QCOMPARE(d.height(), modified < 0 ? 185 : 409);
+        });
+        if (modified >= 0) {
+            clickDevice(f.w(), modified);
+            QTest::mouseClick(ui.Btn_Modify_Device, Qt::LeftButton);
+        } else {
+            QTest::mouseClick(ui.Btn_Add_Device, Qt::LeftButton);
+        }
+        QVERIFY(*ran);
     }
 
     void rollingCodeCheck_data()
@@ -710,6 +777,121 @@ private Q_SLOTS:
         // The engineer may still choose another TYPE; one without messages and no carrier just says so.
         dui.CB_EEP_Type->setCurrentIndex(values.catalog->Get_TypeNum_Index(0xD2, 0x01, 0x12));
         QVERIFY(!hint->isHidden());
+    }
+
+    // Beside OK the dialog says where the place meets the plant's other variables (the map's own
+    // check) and when the Position is no number; the plant has TMP at Position 10, Rocker and
+    // Energy bow in Position 1, HUM at 20, and bits used up to Position 31 Bit Start 1.
+    void variableDialogSaysWhereThePlaceClashes_data()
+    {
+        QTest::addColumn<bool>("modifyTmp"); // else a HUM added to the first device
+        QTest::addColumn<QString>("position");
+        QTest::addColumn<int>("bitStart");
+        QTest::addColumn<QStringList>("says"); // each sentence's start and the variable it names
+        QTest::newRow("nothing typed") << false << "" << 0 << QStringList();
+        QTest::newRow("a free byte") << false << "21" << 0 << QStringList();
+        QTest::newRow("same place as HUM")
+            << false << "20" << 0 << QStringList{"Starts at the same place as|\"HUM\" (Position 20, Bit Start 0)"};
+        QTest::newRow("half a byte into TMP")
+            << false << "9" << 4 << QStringList{"Shares bits with|\"TMP\" (Position 10, Bit Start 0)"};
+        QTest::newRow("two at once") << false << "1" << 0
+                                     << QStringList{"Shares bits with|\"Energy bow\" (Position 1, Bit Start 3)",
+                                                    "Starts at the same place as|\"Rocker\" (Position 1, Bit Start 0)"};
+        QTest::newRow("no whole number") << false << "1.5" << 0
+                                         << QStringList{"The Position is no whole number: 0 is stored.|"};
+        QTest::newRow("a variable is not in its own way") << true << "10" << 0 << QStringList();
+        QTest::newRow("modified onto two others")
+            << true << "1" << 2
+            << QStringList{"Shares bits with|\"Energy bow\" (Position 1, Bit Start 3)",
+                           "Shares bits with|\"Rocker\" (Position 1, Bit Start 0)"};
+    }
+
+    void variableDialogSaysWhereThePlaceClashes()
+    {
+        QFETCH(bool, modifyTmp);
+        QFETCH(QString, position);
+        QFETCH(int, bitStart);
+        QFETCH(QStringList, says);
+        AccessFixture f(fixture("plant.xml"));
+        QVERIFY(f.open());
+        const AccessControls ui{f.w()};
+        TFEnOcean_Variable& d = *f.variableDialog;
+        const VariableControls dui{d};
+        clickDevice(f.w(), 0);
+        auto ran = whenModal(&d, [&] {
+            if (!modifyTmp) {
+                dui.CB_EEP_Rorg->setCurrentIndex(1);
+                dui.CB_EEP_Func->setCurrentIndex(1);
+                dui.CB_EEP_Type->setCurrentIndex(0);
+                // One case: chosen at once.
+                QCOMPARE(dui.CB_Var_Case->currentIndex(), 0);
+                dui.CB_Var_Variable->setCurrentIndex(0);
+                QCOMPARE(dui.CB_Var_Variable->currentText(), QStringLiteral("HUM : 8, 8"));
+            }
+            QVERIFY(!dui.L_Var_PlaceNote->isVisible());
+            dui.E_Var_Position->clear();
+            QTest::keyClicks(dui.E_Var_Position, position);
+            dui.CB_Var_BitStart->setCurrentIndex(bitStart);
+            QCOMPARE(dui.L_Var_PlaceNote->isVisible(), !says.isEmpty());
+            const QStringList lines = dui.L_Var_PlaceNote->toolTip().split(u'\n', Qt::SkipEmptyParts);
+            QCOMPARE(lines.size(), says.size());
+            for (qsizetype i = 0; i < says.size(); ++i) {
+                QVERIFY2(lines[i].startsWith(says[i].section(u'|', 0, 0)), qPrintable(lines[i]));
+                QVERIFY2(lines[i].contains(says[i].section(u'|', 1)), qPrintable(lines[i]));
+            }
+            if (says.size() > 1)
+                QVERIFY(dui.L_Var_PlaceNote->text().endsWith(QStringLiteral(" (+%1)").arg(says.size() - 1)));
+            // Only a sentence: OK still stores the variable as the engineer placed it.
+            QTest::mouseClick(dui.Btn_OK, Qt::LeftButton);
+        });
+        if (modifyTmp) {
+            clickTree(f.w(), treeNode(f.w(), 0, 0));
+            QTest::mouseClick(ui.Btn_Modify_Variable, Qt::LeftButton);
+        } else {
+            QTest::mouseClick(ui.Btn_Add_Variable, Qt::LeftButton);
+        }
+        QVERIFY(*ran);
+        QVERIFY(!d.isVisible());
+    }
+
+    // The button in the Position box's end proposes the first Position past every used bit.
+    void nextFreePositionIsProposed_data()
+    {
+        QTest::addColumn<int>("bitStart");
+        QTest::addColumn<QString>("proposed");
+        // X, 8 bits at Position 30 Bit Start 1, ends the plant's bits at Position 31 Bit Start 1.
+        QTest::newRow("Bit Start 0") << 0 << "32";
+        QTest::newRow("Bit Start 1") << 1 << "31";
+        QTest::newRow("Bit Start 7") << 7 << "31";
+    }
+
+    void nextFreePositionIsProposed()
+    {
+        QFETCH(int, bitStart);
+        QFETCH(QString, proposed);
+        AccessFixture f(fixture("plant.xml"));
+        QVERIFY(f.open());
+        const AccessControls ui{f.w()};
+        TFEnOcean_Variable& d = *f.variableDialog;
+        const VariableControls dui{d};
+        clickDevice(f.w(), 0);
+        auto ran = whenModal(&d, [&] {
+            dui.CB_EEP_Rorg->setCurrentIndex(1);
+            dui.CB_EEP_Func->setCurrentIndex(1);
+            dui.CB_EEP_Type->setCurrentIndex(0);
+            dui.CB_Var_Variable->setCurrentIndex(0);
+            dui.CB_Var_BitStart->setCurrentIndex(bitStart);
+            auto* next = dui.E_Var_Position->findChild<QToolButton*>();
+            QVERIFY(next);
+            QCOMPARE(next->toolTip(), QStringLiteral("Next free Position"));
+            // Within the box: the design's geometry stays.
+            QCOMPARE(dui.E_Var_Position->geometry(), QRect(134, 291, 307, 21));
+            QTest::mouseClick(next, Qt::LeftButton);
+            QCOMPARE(dui.E_Var_Position->text(), proposed);
+            QVERIFY(!dui.L_Var_PlaceNote->isVisible());
+        });
+        QTest::mouseClick(ui.Btn_Add_Variable, Qt::LeftButton);
+        QVERIFY(*ran);
     }
 
     void choosingALevelRefillsTheLevelsBelow()

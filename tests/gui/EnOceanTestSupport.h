@@ -109,6 +109,7 @@ struct DeviceControls
     const QWidget& window;
     ENOCEAN_CONTROL(TitlePanel, P_Title);
     ENOCEAN_CONTROL(QLabel, L_DevEnOcean_ID);
+    ENOCEAN_CONTROL(QLabel, L_DevEnOcean_IdReading);
     ENOCEAN_CONTROL(QLineEdit, E_DevEnOcean_ID);
     ENOCEAN_CONTROL(QLabel, L_DevEnOcean_SecType);
     ENOCEAN_CONTROL(QComboBox, CB_DevEnOcean_SecType);
@@ -154,6 +155,7 @@ struct VariableControls
     ENOCEAN_CONTROL(QComboBox, CB_Var_Variable);
     ENOCEAN_CONTROL(QLabel, L_Var_Position);
     ENOCEAN_CONTROL(QLineEdit, E_Var_Position);
+    ENOCEAN_CONTROL(QLabel, L_Var_PlaceNote);
     ENOCEAN_CONTROL(QLabel, L_Var_BitStart);
     ENOCEAN_CONTROL(QComboBox, CB_Var_BitStart);
     ENOCEAN_CONTROL(ButtonPanel, P_Button);

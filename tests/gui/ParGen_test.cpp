@@ -327,6 +327,109 @@ private Q_SLOTS:
         QVERIFY(written.endsWith("</Par_Gen>\n<!--SW_VERSION = 1.000-->\n"));
     }
 
+    // Under the port the window says what the gateway would take but hardly as meant.
+    void notesUnderThePort_data()
+    {
+        QTest::addColumn<QStringList>("typed"); // "box=text", in order; "EN" clicks the gateway switch
+        QTest::addColumn<QStringList>("says");
+        QTest::newRow("the defaults") << QStringList() << QStringList();
+        QTest::newRow("network address") << QStringList{"IP4=0"}
+                                         << QStringList{"The address is the network address of its subnet "
+                                                        "192.168.0.0/24."};
+        QTest::newRow("broadcast address") << QStringList{"IP4=255"}
+                                           << QStringList{"The address is the broadcast address of its subnet "
+                                                          "192.168.0.0/24."};
+        QTest::newRow("all zero") << QStringList{"IP1=0", "IP2=0", "IP3=0", "IP4=0"}
+                                  << QStringList{"The address 0.0.0.0 is no device address."};
+        QTest::newRow("holes in the mask")
+            << QStringList{"SM3=0", "SM4=255"}
+            << QStringList{"The mask 255.255.0.255 has its ones not in one run from the left."};
+        QTest::newRow("gateway outside, once enabled")
+            << QStringList{"GAT3=7", "EN"}
+            << QStringList{"The gateway 192.168.7.1 lies outside the subnet 192.168.0.0/24."};
+        QTest::newRow("a disabled gateway is not judged") << QStringList{"GAT3=7"} << QStringList();
+        QTest::newRow("port 0") << QStringList{"Port=0"} << QStringList{"Port 0 is no port a client can connect to."};
+        QTest::newRow("two at once") << QStringList{"IP4=255", "Port=0"}
+                                     << QStringList{"The address is the broadcast address of its subnet "
+                                                    "192.168.0.0/24.",
+                                                    "Port 0 is no port a client can connect to."};
+    }
+
+    void notesUnderThePort()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, says);
+        Fixture f;
+        RecordingPrompter prompts;
+        QVERIFY(f.open());
+        TFParGen& w = f.window;
+        const auto* notes = w.findChild<QLabel*>(QStringLiteral("L_ModbusTCPSlave_Notes"));
+        QVERIFY(notes);
+        QVERIFY(notes->isHidden());
+        for (const QString& step : typed) {
+            if (step == u"EN") {
+                clickCheckBox(w.CB_ModbusTCPSlave_En_GAT);
+                continue;
+            }
+            auto* box = w.findChild<QLineEdit*>(QStringLiteral("E_ModbusTCPSlave_") + step.section(u'=', 0, 0));
+            QVERIFY(box);
+            box->setFocus(Qt::TabFocusReason);
+            box->selectAll();
+            QTest::keyClicks(box, step.section(u'=', 1));
+            QCOMPARE(box->text(), step.section(u'=', 1));
+        }
+        QCOMPARE(notes->isVisible(), !says.isEmpty());
+        QCOMPARE(notes->text().split(u'\n', Qt::SkipEmptyParts), says);
+        if (says.isEmpty()) {
+            QCOMPARE(w.CP_Modbus_TCP_Slave->height(), 150);
+        } else {
+            // The panel grows to hold every line.
+            QVERIFY(notes->y() > w.E_ModbusTCPSlave_Port->geometry().bottom());
+            QVERIFY(notes->height() >= says.size() * notes->fontMetrics().lineSpacing());
+            QVERIFY(notes->mapTo(w.CP_Modbus_TCP_Slave, QPoint(0, notes->height())).y() <=
+                    w.CP_Modbus_TCP_Slave->height());
+        }
+        // Only said: OK saves the values all the same.
+        QTest::mouseClick(w.Btn_OK, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList());
+        QVERIFY(QFile::exists(f.path()));
+    }
+
+    // After a range error the box at fault has the focus, its text selected to be typed over.
+    void rangeErrorFocusesTheBoxAtFault_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("address") << "IP3"
+                                 << "300";
+        QTest::newRow("mask") << "SM4"
+                              << "x";
+        QTest::newRow("gateway") << "GAT1"
+                                 << "-1";
+        QTest::newRow("port") << "Port"
+                              << "5000";
+    }
+
+    void rangeErrorFocusesTheBoxAtFault()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        Fixture f;
+        RecordingPrompter prompts;
+        QVERIFY(f.open());
+        TFParGen& w = f.window;
+        clickCheckBox(w.CB_ModbusTCPSlave_En_GAT);
+        auto* atFault = w.findChild<QLineEdit*>(QStringLiteral("E_ModbusTCPSlave_") + box);
+        QVERIFY(atFault);
+        atFault->setText(text);
+        w.E_ModbusTCPSlave_IP1->setFocus(Qt::TabFocusReason);
+        QTest::mouseClick(w.Btn_OK, Qt::LeftButton);
+        QCOMPARE(prompts.texts().size(), 1);
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.focusWidget(), atFault);
+        QCOMPARE(atFault->selectedText(), text);
+    }
+
     void okOnTheDefaultsWritesTheWholeFile()
     {
         Fixture f;

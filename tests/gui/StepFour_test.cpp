@@ -3,10 +3,14 @@
 #include "gui/widgets/Look.h"
 #include "gui/widgets/Prompt.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -135,6 +139,81 @@ private Q_SLOTS:
         QCOMPARE(QFile::exists(plant.bank(2)), answerYes);
         if (answerYes) // the images of today: one device, no variable placed
             QCOMPARE(readFile(plant.bank(2)).size(), 8 + 72 + 12);
+    }
+
+    // Before the engineer starts, step 4 counts the saved map's warnings and offers the map.
+    void mapWarningsAreCountedBeforeTheUpdate_data()
+    {
+        QTest::addColumn<int>("catalog");
+        QTest::addColumn<QByteArray>("extraDevice"); // added to the plant's EnOcean.xml
+        QTest::addColumn<QString>("says");           // empty: no line
+        QTest::addColumn<QString>("details");
+        QTest::newRow("a sound plant") << int(CatalogKind::Full) << QByteArray() << QString() << QString();
+        QTest::newRow("left out without the profile")
+            << int(CatalogKind::WithoutD2) << QByteArray() << "Variable map: 2 warnings"
+            << "Same place: 0, shared bits: 0, repeated IDs: 0, left out: 2, below Position 0: 0.";
+        // 418 is 0x1A2; its variable runs from Position 3 Bit Start 4 into the next byte.
+        QTest::newRow("repeated ID and shared bits")
+            << int(CatalogKind::Full)
+            << QByteArray("<Device Id=\"418\" Secure_Type=\"0\" Key=\"\" RollCode=\"\" RollCodeAlg=\"0\" "
+                          "RollCodeTx=\"0\" CMACAlg=\"0\" DataCript=\"0\" PTM=\"0\"><UnidirectionalList>"
+                          "<RorgFuncType RorgNum=\"210\" FuncNum=\"1\" TypeNum=\"0\"><VariablesList>"
+                          "<Variable CaseInd=\"0\" Data=\"Output value\" BitOffs=\"17\" BitSize=\"7\" "
+                          "Position=\"3\" BitStart=\"4\"/></VariablesList></RorgFuncType></UnidirectionalList>"
+                          "<SmartACKList/><Remote/></Device>")
+            << "Variable map: 2 warnings"
+            << "Same place: 0, shared bits: 1, repeated IDs: 1, left out: 0, below Position 0: 0.";
+    }
+
+    void mapWarningsAreCountedBeforeTheUpdate()
+    {
+        QFETCH(int, catalog);
+        QFETCH(QByteArray, extraDevice);
+        QFETCH(QString, says);
+        QFETCH(QString, details);
+        Plant plant(static_cast<CatalogKind>(catalog));
+        const QString enOcean = plant.dir.filePath(QStringLiteral("PROJECTS/Plant/EnOcean.xml"));
+        if (!extraDevice.isEmpty()) {
+            QByteArray file = readFile(enOcean);
+            file.replace("</DevicesList>", extraDevice + "</DevicesList>");
+            QFile::remove(enOcean);
+            writeFile(enOcean, file);
+        }
+        TFDivezaRavaDudo w(plant.dir.path());
+        w.createWindows();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        RecordingPrompter prompts;
+        auto* line = w.findChild<QLabel*>(QStringLiteral("L_Step_4_MapWarnings"));
+        auto* open = w.findChild<QPushButton*>(QStringLiteral("Btn_Step_4_Map"));
+        QVERIFY(line && open);
+        QCOMPARE(line->isVisible(), !says.isEmpty());
+        QCOMPARE(open->isVisible(), !says.isEmpty());
+        if (says.isEmpty())
+            return;
+        QCOMPARE(line->text(), says);
+        QVERIFY2(line->toolTip().startsWith(details), qPrintable(line->toolTip()));
+        // Between the step's button and the maker's address, on the step's row.
+        QVERIFY(line->x() > w.Btn_CreateBin->geometry().right());
+        QVERIFY(open->geometry().right() < w.L_Korvan->x());
+        QCOMPARE(open->y(), w.Btn_CreateBin->y());
+
+        // The button opens the map on the saved devices.
+        int rows = -1;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, &w, [&] {
+            auto* map = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!map || map->objectName() != QStringLiteral("FVariableMap"))
+                return;
+            if (auto* table = map->findChild<QTableView*>(QStringLiteral("ASG_Map")))
+                rows = table->model()->rowCount();
+            map->reject();
+        });
+        watch.start(10);
+        QTest::mouseClick(open, Qt::LeftButton);
+        watch.stop();
+        QCOMPARE(rows, extraDevice.isEmpty() ? 2 : 3);
+        QVERIFY(prompts.entries().empty());
     }
 
     void anUnreadableCatalogIsReportedOnceWithItsFileAndLine_data()

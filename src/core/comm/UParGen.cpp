@@ -112,4 +112,74 @@ std::optional<int> Controllo_Dati(const ParGenValues& values)
     return std::nullopt;
 }
 
+int parGenField(int textIndex)
+{
+    if (textIndex >= TextId::IpByteInvalid && textIndex < TextId::IpByteInvalid + ParGenValues::ByteCount)
+        return textIndex - TextId::IpByteInvalid;
+    return textIndex == TextId::PortInvalid ? PortField : -1;
+}
+
+namespace {
+
+// Four byte boxes as one address; nullopt when any of them is out of range.
+std::optional<std::uint32_t> address(const ParGenValues& values, int first)
+{
+    std::uint32_t result = 0;
+    for (int i = 0; i < 4; ++i) {
+        const QString& text = values.bytes[static_cast<size_t>(first + i)];
+        if (!byteValid(text))
+            return std::nullopt;
+        result = (result << 8) | static_cast<std::uint32_t>(strToIntDef(text, 0));
+    }
+    return result;
+}
+
+QString dotted(std::uint32_t a)
+{
+    return QStringLiteral("%1.%2.%3.%4").arg(a >> 24).arg((a >> 16) & 0xFF).arg((a >> 8) & 0xFF).arg(a & 0xFF);
+}
+
+int prefixLength(std::uint32_t mask)
+{
+    int ones = 0;
+    while (ones < 32 && (mask & (0x80000000U >> ones)))
+        ++ones;
+    return ones;
+}
+
+} // namespace
+
+std::vector<ParGenNote> parGenNotes(const ParGenValues& values)
+{
+    std::vector<ParGenNote> notes;
+    const std::optional<std::uint32_t> ip = address(values, ParGenValues::FirstIp);
+    const std::optional<std::uint32_t> mask = address(values, ParGenValues::FirstSm);
+    // The ones of a contiguous mask end where its zeros begin: inverted, it is one less than a power of 2.
+    const bool contiguous = mask && ((~*mask + 1) & ~*mask) == 0;
+    if (ip && *ip == 0)
+        notes.push_back({TextId::AddressAllZero, {}, ParGenValues::FirstIp});
+    if (mask && !contiguous)
+        notes.push_back({TextId::MaskNotContiguous, {dotted(*mask)}, ParGenValues::FirstSm});
+    // A /31 or /32 subnet has no network and broadcast addresses of its own.
+    if (ip && *ip != 0 && contiguous && prefixLength(*mask) <= 30) {
+        const std::uint32_t host = *ip & ~*mask;
+        const QString subnet = QStringLiteral("%1/%2").arg(dotted(*ip & *mask)).arg(prefixLength(*mask));
+        if (host == 0)
+            notes.push_back({TextId::AddressIsNetwork, {subnet}, ParGenValues::FirstIp});
+        else if (host == ~*mask)
+            notes.push_back({TextId::AddressIsBroadcast, {subnet}, ParGenValues::FirstIp});
+    }
+    if (values.enGat && ip && contiguous) {
+        const std::optional<std::uint32_t> gateway = address(values, ParGenValues::FirstGat);
+        if (gateway && (*gateway & *mask) != (*ip & *mask))
+            notes.push_back(
+                {TextId::GatewayOutsideSubnet,
+                 {dotted(*gateway), QStringLiteral("%1/%2").arg(dotted(*ip & *mask)).arg(prefixLength(*mask))},
+                 ParGenValues::FirstGat});
+    }
+    if (portValid(values.port) && strToIntDef(values.port, -1) == 0)
+        notes.push_back({TextId::PortZero, {}, PortField});
+    return notes;
+}
+
 } // namespace tessel

@@ -4,11 +4,13 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <pugixml.hpp>
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace tessel {
 
@@ -78,5 +80,23 @@ Result<void> Save_ParGen(const QString& path, const ParGenValues& values);
 // Checks the values in their fixed order and gives the language text of the first invalid one, or
 // nothing when all are valid. Gateway bytes count only while the gateway is enabled.
 std::optional<int> Controllo_Dati(const ParGenValues& values);
+
+// The position of the box a text of Controllo_Dati names: 0 to 11 for the bytes (ParGenValues'
+// order), PortField for the port; -1 for any other text.
+inline constexpr int PortField = ParGenValues::ByteCount;
+int parGenField(int textIndex);
+
+// A setting the gateway takes but most likely not as meant; only said, never refused.
+struct ParGenNote
+{
+    int textIndex = -1;
+    QStringList arguments;
+    int field = -1; // the box it is about, as parGenField gives it
+};
+
+// The notes for values whose boxes all pass Controllo_Dati's ranges (a box out of range has no
+// notes of its own): an address 0.0.0.0 or its subnet's network or broadcast address, a mask whose
+// ones are not contiguous, an enabled gateway outside the subnet, port 0.
+std::vector<ParGenNote> parGenNotes(const ParGenValues& values);
 
 } // namespace tessel

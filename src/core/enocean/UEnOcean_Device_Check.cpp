@@ -5,6 +5,8 @@
 #include "enocean/TDevice_EnOcean.h"
 #include "lang/TextId.h"
 
+#include <algorithm>
+
 namespace tessel {
 
 int DeviceDialogResult::textIndex() const
@@ -94,6 +96,67 @@ bool looksLikeHexKey(QStringView key)
             return false;
     }
     return true;
+}
+
+namespace {
+
+// Whether the one integer conversion reads the text as hexadecimal: after leading blanks and a
+// sign, one of its prefixes.
+bool hexPrefixed(QStringView text)
+{
+    while (!text.isEmpty() && text.front() == u' ')
+        text = text.mid(1);
+    if (!text.isEmpty() && (text.front() == u'+' || text.front() == u'-'))
+        text = text.mid(1);
+    return text.startsWith(u"0x", Qt::CaseInsensitive) || text.startsWith(u'x', Qt::CaseInsensitive) ||
+           text.startsWith(u'$');
+}
+
+bool hasHexLetter(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+    });
+}
+
+QString hexId(std::uint32_t id)
+{
+    return QStringLiteral("0x") + QString::number(id, 16).rightJustified(8, u'0').toUpper();
+}
+
+} // namespace
+
+std::vector<DeviceIdNoteText> deviceIdNotes(QStringView idText, const QStringList& otherIds)
+{
+    std::vector<DeviceIdNoteText> notes;
+    if (idText.isEmpty())
+        return notes;
+    const std::optional<std::uint32_t> id = deviceIdNumber(idText);
+    const bool hex = hexPrefixed(idText);
+    if (!id) {
+        if (!hex && hasHexLetter(idText))
+            notes.push_back({DeviceIdNote::HexLettersWithoutOx, TextId::DeviceIdHexWithoutOx, {}, true});
+        else
+            notes.push_back({DeviceIdNote::NotAnId, TextId::DeviceIdNotAnId, {}, true});
+        return notes;
+    }
+    const QString decimal = QString::number(*id);
+    if (hex) {
+        notes.push_back({DeviceIdNote::ReadHexadecimal, TextId::DeviceIdReadHex, {hexId(*id), decimal}, false});
+    } else {
+        notes.push_back({DeviceIdNote::ReadDecimal, TextId::DeviceIdReadDecimal, {decimal, hexId(*id)}, false});
+        const QStringView digits = idText.trimmed();
+        if (digits.size() > 1 && digits.front() == u'0')
+            notes.push_back({DeviceIdNote::DecimalWithLeadingZero, TextId::DeviceIdLeadingZero, {}, true});
+    }
+    for (const QString& other : otherIds) {
+        if (deviceIdNumber(other) == id) {
+            notes.push_back({DeviceIdNote::SameIdAsAnother, TextId::DeviceIdRepeated, {other}, true});
+            break;
+        }
+    }
+    return notes;
 }
 
 } // namespace tessel

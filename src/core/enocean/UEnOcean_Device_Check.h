@@ -77,4 +77,28 @@ std::vector<SecurityWarningText> securityWarnings(const DeviceSecurityInput& inp
 // Such a text is still a valid key, one byte per character, just rarely the one meant.
 bool looksLikeHexKey(QStringView key);
 
+// What the ID box reads, said under it as the engineer types: the number in both forms, and what
+// is most likely a slip. None of these stops OK; the OK check above stays the only refusal.
+enum class DeviceIdNote {
+    ReadDecimal,            // %1 the decimal reading, %2 the same in hexadecimal
+    ReadHexadecimal,        // %1 the hexadecimal reading, %2 the same in decimal
+    HexLettersWithoutOx,    // hexadecimal letters but no 0x: not read at all
+    NotAnId,                // no 32-bit device ID for any other reason
+    DecimalWithLeadingZero, // 01234567 is decimal, though labels print IDs in hexadecimal
+    SameIdAsAnother,        // %1 the other device's ID as its text stands
+};
+
+struct DeviceIdNoteText
+{
+    DeviceIdNote note;
+    int textIndex;
+    QStringList arguments;
+    bool warning; // a likely slip rather than plain information
+};
+
+// The notes for the ID text, the reading first. otherIds are the ID texts of the other devices of
+// the configuration (the device being modified left out); two texts are one ID when they read as
+// the same number. An empty text has no notes.
+std::vector<DeviceIdNoteText> deviceIdNotes(QStringView idText, const QStringList& otherIds);
+
 } // namespace tessel

@@ -393,6 +393,29 @@ constexpr BuiltInText Texts[] = {
     {1470, u"Warning! Data encryption without a CMAC: nothing proves where a telegram comes from."},
     // Access window: a value of EnOcean.xml passed over.
     {1471, u"Warning! %1 OK saves the devices as shown; the previous file is kept as %2."},
+    // Device dialog: what the ID box reads, said as it is typed.
+    {1480, u"Read as decimal %1 = %2"},
+    {1481, u"Read as %1 = decimal %2"},
+    {1482, u"Hexadecimal letters: write 0x before a hexadecimal ID."},
+    {1483, u"No device ID: 0 to 4294967295, or hexadecimal after 0x."},
+    {1484, u"Labels print IDs in hexadecimal: write 0x before one."},
+    {1485, u"Another device has this ID: %1."},
+    // Variable dialog: where the chosen place meets another variable.
+    {1486, u"Shares bits with %1."},
+    {1487, u"Starts at the same place as %1."},
+    {1488, u"The Position is no whole number: 0 is stored."},
+    {1489, u"Next free Position"},
+    // Step 2: an address, mask, gateway or port the gateway takes but hardly means.
+    {1490, u"The address 0.0.0.0 is no device address."},
+    {1491, u"The mask %1 has its ones not in one run from the left."},
+    {1492, u"The address is the network address of its subnet %1."},
+    {1493, u"The address is the broadcast address of its subnet %1."},
+    {1494, u"The gateway %1 lies outside the subnet %2."},
+    {1495, u"Port 0 is no port a client can connect to."},
+    // Step 4: the variable map's warnings counted before the update.
+    {1496, u"Variable map: %1 warnings"},
+    {1497, u"Same place: %1, shared bits: %2, repeated IDs: %3, left out: %4, below Position 0: %5. Check them in the "
+           u"map before the update."},
     // Variable map window: where an export went.
     {1520, u"The variable map was written to %1."},
     // Learn devices: the manufacturer a teach-in names, as the Monitor shows it.

@@ -105,6 +105,12 @@ inline constexpr int IpByteInvalid = 512;      // to 515, one per byte
 inline constexpr int MaskByteInvalid = 516;    // to 519
 inline constexpr int GatewayByteInvalid = 520; // to 523
 inline constexpr int PortInvalid = 524;
+inline constexpr int AddressAllZero = 1490;
+inline constexpr int MaskNotContiguous = 1491;    // %1 the mask
+inline constexpr int AddressIsNetwork = 1492;     // %1 the subnet
+inline constexpr int AddressIsBroadcast = 1493;   // %1 the subnet
+inline constexpr int GatewayOutsideSubnet = 1494; // %1 the gateway, %2 the subnet
+inline constexpr int PortZero = 1495;
 inline constexpr int LeaveParGenUnsaved = 525;
 inline constexpr int ParGenUnreadable = 527; // %1 the file, %2 the reason
 
@@ -157,6 +163,12 @@ inline constexpr int RollingCodeSentWarning = 1467;
 inline constexpr int RollingCodeUntrackedWarning = 1468;
 inline constexpr int MacWithoutRollingCodeWarning = 1469;
 inline constexpr int EncryptionWithoutMacWarning = 1470;
+inline constexpr int DeviceIdReadDecimal = 1480; // %1 decimal, %2 hexadecimal
+inline constexpr int DeviceIdReadHex = 1481;     // %1 hexadecimal, %2 decimal
+inline constexpr int DeviceIdHexWithoutOx = 1482;
+inline constexpr int DeviceIdNotAnId = 1483;
+inline constexpr int DeviceIdLeadingZero = 1484;
+inline constexpr int DeviceIdRepeated = 1485; // %1 the other device's ID
 
 // EnOcean variable dialog.
 inline constexpr int AddVariableCaption = 1100;
@@ -177,6 +189,10 @@ inline constexpr int NoSpaceForEep = 1126;
 inline constexpr int VariableAlreadyInserted = 1127;
 inline constexpr int IncompleteProfile = 1128;
 inline constexpr int IncompleteVariable = 1129;
+inline constexpr int PlaceSharesBits = 1486; // %1 the other variable
+inline constexpr int PlaceSamePlace = 1487;  // %1 the other variable
+inline constexpr int PositionNotWholeNumber = 1488;
+inline constexpr int NextFreePositionHint = 1489;
 
 // EnOcean access window.
 inline constexpr int AccessCaption = 1200;
@@ -207,6 +223,9 @@ inline constexpr int NetworkSetAside = 1471;   // %1 what was set aside, %2 the 
 inline constexpr int LeaveAccessUnsaved = 1290;
 
 // Variable map window, its CSV and its PDF.
+inline constexpr int MapWarningCount = 1496; // %1 the warnings
+inline constexpr int MapWarningDetails =
+    1497;                             // %1 same place, %2 shared bits, %3 repeated IDs, %4 left out, %5 below 0
 inline constexpr int MapTitle = 1300; // the access window's button and the map window's caption
 inline constexpr int MapExportCsv = 1301;
 inline constexpr int MapExportPdf = 1302;

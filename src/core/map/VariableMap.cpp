@@ -1,8 +1,11 @@
 #include "map/VariableMap.h"
 
 #include "catalog/UEnOcean_Catalog.h"
+#include "common/IntConv.h"
+#include "lang/TextId.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <tuple>
 
@@ -195,6 +198,92 @@ VariableMap buildVariableMap(const TDeviceList& devices, const TCatalog_EnOcean&
     }
     checkPlaces(map.rows, map.warnings);
     return map;
+}
+
+std::vector<MapWarning> placeClashes(const VariableMap& map, const PlannedPlace& planned)
+{
+    std::vector<MapRow> rows;
+    std::vector<int> original;
+    rows.reserve(map.rows.size() + 1);
+    for (std::size_t r = 0; r < map.rows.size(); ++r) {
+        if (static_cast<int>(r) == planned.replacesRow)
+            continue;
+        rows.push_back(map.rows[r]);
+        original.push_back(static_cast<int>(r));
+    }
+    MapRow candidate;
+    candidate.position = planned.position;
+    candidate.bitStart = planned.bitStart;
+    candidate.bitSize = planned.bitSize;
+    const int candidateRow = static_cast<int>(rows.size());
+    rows.push_back(std::move(candidate));
+
+    std::vector<MapWarning> found;
+    checkPlaces(rows, found);
+    std::vector<MapWarning> clashes;
+    for (const MapWarning& w : found) {
+        // The candidate is the last row, so it is always the pair's second.
+        if (w.otherRow != candidateRow)
+            continue;
+        MapWarning clash = w;
+        clash.row = original[static_cast<std::size_t>(w.row)];
+        clash.otherRow = -1;
+        clashes.push_back(clash);
+    }
+    return clashes;
+}
+
+int nextFreePosition(const VariableMap& map, const PlannedPlace& planned)
+{
+    std::int64_t end = 0;
+    for (std::size_t r = 0; r < map.rows.size(); ++r)
+        if (static_cast<int>(r) != planned.replacesRow)
+            end = std::max({end, map.rows[r].endBit(), map.rows[r].firstBit() + 1});
+    // The first whole Position whose Bit Start lies at or past the end.
+    const std::int64_t position = std::max<std::int64_t>(0, (end - planned.bitStart + 7) / 8);
+    return static_cast<int>(std::min<std::int64_t>(position, std::numeric_limits<std::int32_t>::max()));
+}
+
+std::vector<PlaceNote> placeNotes(const VariableMap& map, QStringView positionText, int bitStart, int bitSize,
+                                  int replacesRow)
+{
+    std::vector<PlaceNote> notes;
+    if (positionText.isEmpty())
+        return notes;
+    const std::optional<std::int32_t> position = parseInt32(positionText);
+    if (!position) {
+        notes.push_back({TextId::PositionNotWholeNumber, -1});
+        return notes;
+    }
+    for (const MapWarning& w : placeClashes(map, {*position, bitStart, bitSize, replacesRow}))
+        notes.push_back(
+            {w.kind == MapWarning::Kind::SamePlace ? TextId::PlaceSamePlace : TextId::PlaceSharesBits, w.row});
+    return notes;
+}
+
+MapWarningCounts countWarnings(const VariableMap& map)
+{
+    MapWarningCounts counts;
+    for (const MapWarning& w : map.warnings) {
+        switch (w.kind) {
+        case MapWarning::Kind::SamePlace:
+            ++counts.samePlace;
+            break;
+        case MapWarning::Kind::Overlap:
+            ++counts.overlap;
+            break;
+        case MapWarning::Kind::SameId:
+            ++counts.sameId;
+            break;
+        case MapWarning::Kind::LeftOut:
+            ++counts.leftOut;
+            break;
+        case MapWarning::Kind::NegativePosition:
+            ++counts.negativePosition;
+            break;
+        }
+    }
+    return counts;
 }
 
 } // namespace tessel

@@ -4,6 +4,7 @@
 #include "enocean/TDevice_EnOcean.h"
 
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 #include <optional>
@@ -105,5 +106,52 @@ struct VariableMap
 // The map of the devices' unidirectional profiles with the placement checks. Never refuses: a
 // layout that looks wrong may be meant, so it only warns.
 VariableMap buildVariableMap(const TDeviceList& devices, const TCatalog_EnOcean& catalog);
+
+// The map's warnings by kind, as the main window counts them before an update.
+struct MapWarningCounts
+{
+    int samePlace = 0;
+    int overlap = 0;
+    int sameId = 0;
+    int leftOut = 0;
+    int negativePosition = 0;
+
+    int total() const { return samePlace + overlap + sameId + leftOut + negativePosition; }
+    bool operator==(const MapWarningCounts&) const = default;
+};
+
+MapWarningCounts countWarnings(const VariableMap& map);
+
+// A variable about to be placed, as the variable dialog holds it.
+struct PlannedPlace
+{
+    int position = 0;
+    int bitStart = 0;
+    int bitSize = 0;
+    // The map's row of the variable being changed, which is not in the way of itself; -1 when adding.
+    int replacesRow = -1;
+};
+
+// The map's rows the planned variable would meet, by the map's own place check: SamePlace or
+// Overlap with the other row in row, in row order.
+std::vector<MapWarning> placeClashes(const VariableMap& map, const PlannedPlace& planned);
+
+// A sentence for the variable dialog: its language text, and the other variable's row (-1 for one
+// about the Position text itself).
+struct PlaceNote
+{
+    int textIndex = -1;
+    int otherRow = -1;
+};
+
+// What the dialog says about a Position text and Bit Start for a field of bitSize bits: a text
+// that is no whole number (stored as 0), else every row the place would meet. An empty text is
+// not placed yet and has no notes.
+std::vector<PlaceNote> placeNotes(const VariableMap& map, QStringView positionText, int bitStart, int bitSize,
+                                  int replacesRow);
+
+// The lowest Position at which the planned variable (its Bit Start and bits as given) starts after
+// every bit that the map's other variables occupy.
+int nextFreePosition(const VariableMap& map, const PlannedPlace& planned);
 
 } // namespace tessel

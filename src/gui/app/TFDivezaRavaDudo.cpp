@@ -3,6 +3,7 @@
 #include "app/MakerLinks.h"
 #include "app/USettings.h"
 #include "catalog/UEnOcean_Catalog.h"
+#include "enocean/TEnOcean_Model.h"
 #include "gui/app/TFNew_Project.h"
 #include "gui/app/TFOpenConf.h"
 #include "gui/comm/TFParGen.h"
@@ -13,6 +14,7 @@
 #include "gui/lang/TFAbout.h"
 #include "gui/lang/TFSoftOptions.h"
 #include "gui/lang/VersionClient.h"
+#include "gui/map/TFVariableMap.h"
 #include "gui/update/BlockingRun.h"
 #include "gui/update/TFBoot.h"
 #include "gui/widgets/DialogBase.h"
@@ -21,6 +23,7 @@
 #include "image/USaveBincc.h"
 #include "lang/TextId.h"
 #include "lang/UVersion.h"
+#include "map/VariableMap.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -44,6 +47,9 @@ constexpr int StepButtonWidth = 170;
 constexpr int StepButtonHeight = 36;
 constexpr int FirstStepTop = 112;
 constexpr int StepPitch = 44;
+constexpr int MapWarningsLeft = 258;
+constexpr int MapWarningsWidth = 150;
+constexpr int MapButtonWidth = 130;
 
 QLabel* makeLabel(const QString& name, QWidget* parent)
 {
@@ -103,6 +109,8 @@ void TFDivezaRavaDudo::FormCreate(const QString& programFolder)
     const Result<bool> read = m_values.catalog->readCatalog(m_catalogFile);
     if (!read.ok())
         m_catalogError = read.error().message;
+    // The texts were set before the catalog was read: without it every variable counted as left out.
+    showMapWarnings();
 }
 
 void TFDivezaRavaDudo::reportCatalogProblem()
@@ -176,6 +184,21 @@ void TFDivezaRavaDudo::layoutControls()
     Btn_EnOcean_Access = stepButton(QStringLiteral("Btn_EnOcean_Access"), 2, QStyle::SP_FileDialogListView);
     L_Step_4 = stepLabel(QStringLiteral("L_Step_4"), 3);
     Btn_CreateBin = stepButton(QStringLiteral("Btn_CreateBin"), 3, QStyle::SP_ArrowUp);
+
+    // In the room between the step's button and the maker's address.
+    L_Step_4_MapWarnings = makeLabel(QStringLiteral("L_Step_4_MapWarnings"), this);
+    L_Step_4_MapWarnings->setGeometry(MapWarningsLeft, Btn_CreateBin->y(), MapWarningsWidth, StepButtonHeight);
+    L_Step_4_MapWarnings->setWordWrap(true);
+    QPalette warningPalette = L_Step_4_MapWarnings->palette();
+    warningPalette.setColor(QPalette::WindowText, QColor(192, 64, 0));
+    L_Step_4_MapWarnings->setPalette(warningPalette);
+    Btn_Step_4_Map =
+        new FlatButton(QStringLiteral("Btn_Step_4_Map"), this, style->standardIcon(QStyle::SP_FileDialogContentsView));
+    Btn_Step_4_Map->setGeometry(MapWarningsLeft + MapWarningsWidth + 4, Btn_CreateBin->y(), MapButtonWidth,
+                                StepButtonHeight);
+    L_Step_4_MapWarnings->hide();
+    Btn_Step_4_Map->hide();
+    connect(Btn_Step_4_Map, &QPushButton::clicked, this, &TFDivezaRavaDudo::openVariableMap);
 
     L_Korvan = makeLabel(QStringLiteral("L_Korvan"), this);
     makeGreyLabel(L_Korvan, true);
@@ -284,6 +307,44 @@ void TFDivezaRavaDudo::showActiveConfiguration()
     }
     L_Name_Conf->adjustSize();
     L_Name_Conf_L2->adjustSize();
+    showMapWarnings();
+}
+
+void TFDivezaRavaDudo::showMapWarnings()
+{
+    MapWarningCounts counts;
+    if (m_values.hasActiveConfiguration()) {
+        TEnOcean_Model model;
+        // What could be read is what step 4 compiles; a damaged file is step 3's and step 4's to report.
+        (void)model.Load_Configuration(m_values.enOceanPath);
+        counts = countWarnings(buildVariableMap(model.DevList, m_values.catalogOrEmpty()));
+    }
+    const LanguageTable& lang = m_values.lang;
+    const bool shown = counts.total() > 0;
+    L_Step_4_MapWarnings->setVisible(shown);
+    Btn_Step_4_Map->setVisible(shown);
+    L_Step_4_MapWarnings->setText(shown ? lang[TextId::MapWarningCount].arg(counts.total()) : QString());
+    const QString details = lang[TextId::MapWarningDetails]
+                                .arg(counts.samePlace)
+                                .arg(counts.overlap)
+                                .arg(counts.sameId)
+                                .arg(counts.leftOut)
+                                .arg(counts.negativePosition);
+    L_Step_4_MapWarnings->setToolTip(shown ? details : QString());
+    Btn_Step_4_Map->setText(lang[TextId::MapTitle]);
+    Btn_Step_4_Map->setToolTip(shown ? details : QString());
+}
+
+void TFDivezaRavaDudo::openVariableMap()
+{
+    if (!m_values.hasActiveConfiguration())
+        return;
+    // The window and the devices it shows live only for this look: nothing outlives this call.
+    TEnOcean_Model model;
+    (void)model.Load_Configuration(m_values.enOceanPath);
+    TFVariableMap map(m_values, this);
+    map.showMap(model.DevList);
+    map.exec();
 }
 
 void TFDivezaRavaDudo::Change_Language()
@@ -316,6 +377,7 @@ void TFDivezaRavaDudo::Btn_Click(QPushButton* sender)
     } else if (sender == Btn_EnOcean_Access) {
         if (FEnOcean_SetAccess2)
             FEnOcean_SetAccess2->exec();
+        showMapWarnings();
     } else if (sender == Btn_CreateBin) {
         Update_Device();
     }

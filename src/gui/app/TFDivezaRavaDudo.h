@@ -76,6 +76,10 @@ public:
     FlatButton* Btn_EnOcean_Access;
     QLabel* L_Step_4;
     FlatButton* Btn_CreateBin;
+    // Right of step 4, shown while the active configuration's variable map has warnings: how many,
+    // and a button that opens the map on the saved devices.
+    QLabel* L_Step_4_MapWarnings;
+    FlatButton* Btn_Step_4_Map;
     QLabel* L_Korvan;
     QFrame* Shape1;
     QLabel* L_Step_5;
@@ -109,6 +113,9 @@ private:
     void Open_Project();
     void Update_Device();
     void updateTimerState();
+    // Counts the warnings of the saved configuration's map anew.
+    void showMapWarnings();
+    void openVariableMap();
 
     AppValues m_values;
     QString m_catalogFile;

@@ -39,6 +39,9 @@ constexpr int LabelLeft = 14;
 // Space left under the port box inside the panel.
 constexpr int PanelBottomMargin = 12;
 constexpr int MinimumClientHeight = 240;
+// The notes under the port, in the colour of the other windows' warnings.
+constexpr int NoteGap = 6;
+const QColor NoteColour(192, 64, 0);
 
 QLineEdit* makeEdit(const QString& name, QWidget* parent, int left, int top, int width)
 {
@@ -146,6 +149,14 @@ void TFParGen::buildModbusPanel()
     row(QStringLiteral("E_ModbusTCPSlave_GAT"), GatTop, ParGenValues::FirstGat);
     L_ModbusTCPSlave_Port = makeLabel(QStringLiteral("L_ModbusTCPSlave_Port"), body, LabelLeft, 96);
     E_ModbusTCPSlave_Port = makeEdit(QStringLiteral("E_ModbusTCPSlave_Port"), body, ByteLefts[0], PortTop, PortWidth);
+    L_ModbusTCPSlave_Notes = new QLabel(body);
+    L_ModbusTCPSlave_Notes->setObjectName(QStringLiteral("L_ModbusTCPSlave_Notes"));
+    L_ModbusTCPSlave_Notes->setWordWrap(true);
+    L_ModbusTCPSlave_Notes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QPalette notePalette = L_ModbusTCPSlave_Notes->palette();
+    notePalette.setColor(QPalette::WindowText, NoteColour);
+    L_ModbusTCPSlave_Notes->setPalette(notePalette);
+    L_ModbusTCPSlave_Notes->hide();
 
     E_ModbusTCPSlave_IP1 = m_byteBoxes[0];
     E_ModbusTCPSlave_IP2 = m_byteBoxes[1];
@@ -174,6 +185,10 @@ void TFParGen::buildModbusPanel()
     }
     connect(E_ModbusTCPSlave_Port, &QLineEdit::textChanged, this, &TFParGen::On_Change);
     connect(CB_ModbusTCPSlave_En_GAT, &QCheckBox::clicked, this, &TFParGen::On_Click);
+    for (QLineEdit* box : m_byteBoxes)
+        connect(box, &QLineEdit::textChanged, this, &TFParGen::showNotes);
+    connect(E_ModbusTCPSlave_Port, &QLineEdit::textChanged, this, &TFParGen::showNotes);
+    connect(CB_ModbusTCPSlave_En_GAT, &QCheckBox::toggled, this, &TFParGen::showNotes);
 }
 
 void TFParGen::Order_TAB_Panels()
@@ -190,8 +205,31 @@ void TFParGen::Move_GroupBoxs()
 
 void TFParGen::RePosition_Object_Modbus_TCP_Slave()
 {
-    CP_Modbus_TCP_Slave->setExpandedHeight(E_ModbusTCPSlave_Port->y() + E_ModbusTCPSlave_Port->height() +
-                                           CategoryPanel::HeaderHeight + PanelBottomMargin);
+    const QWidget* last = L_ModbusTCPSlave_Notes->isHidden() ? static_cast<QWidget*>(E_ModbusTCPSlave_Port)
+                                                             : static_cast<QWidget*>(L_ModbusTCPSlave_Notes);
+    CP_Modbus_TCP_Slave->setExpandedHeight(last->y() + last->height() + CategoryPanel::HeaderHeight +
+                                           PanelBottomMargin);
+}
+
+void TFParGen::showNotes()
+{
+    QStringList texts;
+    for (const ParGenNote& note : parGenNotes(controlValues())) {
+        QString text = m_values.lang[note.textIndex];
+        for (const QString& argument : note.arguments)
+            text = text.arg(argument);
+        texts.append(text);
+    }
+    const bool wasHidden = L_ModbusTCPSlave_Notes->isHidden();
+    L_ModbusTCPSlave_Notes->setText(texts.join(u'\n'));
+    L_ModbusTCPSlave_Notes->setVisible(!texts.isEmpty());
+    if (!texts.isEmpty()) {
+        const int top = PortTop + EditHeight + NoteGap;
+        const int width = ByteLefts[3] + ByteWidth - LabelLeft;
+        L_ModbusTCPSlave_Notes->setGeometry(LabelLeft, top, width, L_ModbusTCPSlave_Notes->heightForWidth(width));
+    }
+    if (wasHidden != texts.isEmpty() || !texts.isEmpty())
+        RePosition_Object_Modbus_TCP_Slave();
 }
 
 void TFParGen::applyControlTexts()
@@ -210,6 +248,7 @@ void TFParGen::applyControlTexts()
     }
     for (QLabel* l : {L_ModbusTCPSlave_IP, L_ModbusTCPSlave_SM, L_ModbusTCPSlave_Port})
         l->adjustSize();
+    showNotes();
 }
 
 ParGenValues TFParGen::controlValues() const
@@ -264,6 +303,18 @@ bool TFParGen::Controllo_Dati()
     if (!failed)
         return true;
     showError(this, m_values.lang[*failed]);
+    // The box at fault takes the focus, so that the engineer can mend it at once.
+    const int field = parGenField(*failed);
+    QLineEdit* box = field == PortField ? E_ModbusTCPSlave_Port
+                     : field >= 0 && field < static_cast<int>(m_byteBoxes.size())
+                         ? m_byteBoxes[static_cast<size_t>(field)]
+                         : nullptr;
+    if (box) {
+        CP_Modbus_TCP_Slave->setCollapsed(false);
+        CPG->ensureWidgetVisible(box);
+        box->setFocus(Qt::OtherFocusReason);
+        box->selectAll();
+    }
     return false;
 }
 

@@ -56,6 +56,9 @@ public:
     QLineEdit* E_ModbusTCPSlave_GAT4;
     QLabel* L_ModbusTCPSlave_Port;
     QLineEdit* E_ModbusTCPSlave_Port;
+    // Under the port: what the gateway would take but hardly as meant, one sentence a line; shown
+    // only when there is something to say.
+    QLabel* L_ModbusTCPSlave_Notes;
 
     // True once the user changed a value since the window was last shown.
     bool Is_Change = false;
@@ -78,6 +81,7 @@ private:
     void Btn_CancelClick();
     void On_Change();
     void On_Click();
+    void showNotes();
     bool KeyPress(QLineEdit* box, QKeyEvent* event);
     // Scrolls the panel group when the pointer is over it; false leaves the event alone.
     bool FormMouseWheel(QWheelEvent* event);

@@ -53,6 +53,9 @@ constexpr int KeyBytesHeight = 16;
 constexpr int KeyBytesRoom = 20;
 // The design's tops of the rows from the rolling code down.
 constexpr std::array<int, 6> RowTops = {176, 208, 240, 272, 304, 336};
+// The ID's reading fills the gap between the ID box and the security level box.
+constexpr int IdReadingTop = 72 + EditHeight + 1;
+constexpr int IdReadingHeight = 112 - IdReadingTop - 1;
 // The warning beside OK: at most this many lines, the rest in its tooltip.
 constexpr int WarningLines = 3;
 constexpr int WarningMargin = 8;
@@ -242,6 +245,12 @@ void TFEnOcean_Device::FormCreate()
 
     L_DevEnOcean_ID = makeLabel(QStringLiteral("L_DevEnOcean_ID"), this, 72);
     E_DevEnOcean_ID = makeEdit(QStringLiteral("E_DevEnOcean_ID"), this, 72);
+    L_DevEnOcean_IdReading = new QLabel(this);
+    L_DevEnOcean_IdReading->setObjectName(QStringLiteral("L_DevEnOcean_IdReading"));
+    // Right-aligned so that a short reading sits under the box it explains.
+    L_DevEnOcean_IdReading->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    L_DevEnOcean_IdReading->setGeometry(LabelLeft, IdReadingTop, InputLeft + InputWidth - LabelLeft, IdReadingHeight);
+    L_DevEnOcean_IdReading->hide();
     L_DevEnOcean_SecType = makeLabel(QStringLiteral("L_DevEnOcean_SecType"), this, 112);
     CB_DevEnOcean_SecType = makeCombo(QStringLiteral("CB_DevEnOcean_SecType"), this, 112,
                                       {QStringLiteral("Unsecure"), QStringLiteral("Secure Pre Shared Key"),
@@ -321,6 +330,7 @@ void TFEnOcean_Device::FormCreate()
     connect(Btn_OK, &QPushButton::clicked, this, &TFEnOcean_Device::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(CB_DevEnOcean_SecType, &QComboBox::currentIndexChanged, this, &TFEnOcean_Device::Change_Form_Size);
+    connect(E_DevEnOcean_ID, &QLineEdit::textChanged, this, &TFEnOcean_Device::showIdReading);
     connect(E_DevEnOcean_Secure_Key, &QLineEdit::textChanged, this, [this] {
         showKeyCount();
         showKeyBytes();
@@ -362,6 +372,35 @@ void TFEnOcean_Device::showKeyCount()
                                   : m_values.lang[TextId::SecureKeyHint];
     E_DevEnOcean_Secure_Key->setToolTip(hint);
     L_DevEnOcean_Secure_KeyHint->setToolTip(looksHex ? hint : QString());
+}
+
+void TFEnOcean_Device::setOtherDeviceIds(const QStringList& ids)
+{
+    m_otherIds = ids;
+    showIdReading();
+}
+
+void TFEnOcean_Device::showIdReading()
+{
+    const std::vector<DeviceIdNoteText> notes = deviceIdNotes(E_DevEnOcean_ID->text(), m_otherIds);
+    QStringList texts;
+    bool warning = false;
+    for (const DeviceIdNoteText& note : notes) {
+        QString text = m_values.lang[note.textIndex];
+        for (const QString& argument : note.arguments)
+            text = text.arg(argument);
+        texts.append(text);
+        warning = warning || note.warning;
+    }
+    L_DevEnOcean_IdReading->setVisible(!texts.isEmpty());
+    const QString all = texts.join(QStringLiteral(" \u2013 "));
+    // One line fits the gap; what does not fit stays readable in the tooltip.
+    L_DevEnOcean_IdReading->setToolTip(texts.join(u'\n'));
+    L_DevEnOcean_IdReading->setText(
+        QFontMetrics(L_DevEnOcean_IdReading->font()).elidedText(all, Qt::ElideRight, L_DevEnOcean_IdReading->width()));
+    QPalette palette = L_DevEnOcean_IdReading->palette();
+    palette.setColor(QPalette::WindowText, warning ? WarningColour : KeyCountGrey);
+    L_DevEnOcean_IdReading->setPalette(palette);
 }
 
 void TFEnOcean_Device::showKeyBytes()
@@ -436,6 +475,7 @@ void TFEnOcean_Device::applyControlTexts()
     showKeyCount();
     showKeyBytes();
     showSecurityWarnings();
+    showIdReading();
 }
 
 void TFEnOcean_Device::Change_Form_Size()

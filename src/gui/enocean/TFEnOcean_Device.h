@@ -3,6 +3,8 @@
 #include "gui/enocean/EditMode.h"
 #include "gui/widgets/DialogBase.h"
 
+#include <QStringList>
+
 #include <array>
 
 class QComboBox;
@@ -44,6 +46,10 @@ public:
     // so a value the file held out of range is not replaced by a made-up one.
     void storeDevice(TDevice_EnOcean& device) const;
 
+    // The IDs of the configuration's other devices, for the line under the ID box; the access
+    // window sets them before each opening (in modify mode without the device itself).
+    void setOtherDeviceIds(const QStringList& ids);
+
     EditMode Mode = EditMode::Add;
 
 protected:
@@ -60,6 +66,8 @@ private:
     // The key's bytes (masked unless asked for) and the consistency warnings, after any input changed.
     void showKeyBytes();
     void showSecurityWarnings();
+    // The line under the ID box: the ID as read, and the likely slips.
+    void showIdReading();
     // Moves the rows under the key down while the key's bytes are shown, and back.
     void placeSecureRows(int keyBytesRoom);
 
@@ -68,6 +76,8 @@ private:
     // Tests find these by their object names.
     QLabel* L_DevEnOcean_ID = nullptr;
     QLineEdit* E_DevEnOcean_ID = nullptr;
+    // Shown only while the ID box holds text, in the room between the ID and the security level rows.
+    QLabel* L_DevEnOcean_IdReading = nullptr;
     QLabel* L_DevEnOcean_SecType = nullptr;
     QComboBox* CB_DevEnOcean_SecType = nullptr;
     QLabel* L_DevEnOcean_Secure_Key = nullptr;
@@ -97,6 +107,7 @@ private:
     std::array<QWidget*, 7> m_secureInputs{};
     // The tops the design gives the rows from the rolling code down.
     std::array<int, 6> m_rowTops{};
+    QStringList m_otherIds;
 };
 
 } // namespace tessel::gui

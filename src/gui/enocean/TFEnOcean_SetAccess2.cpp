@@ -535,6 +535,7 @@ void TFEnOcean_SetAccess2::Add_EnOcean_Device()
     if (!FEnOcean_Device)
         return;
     FEnOcean_Device->Mode = EditMode::Add;
+    FEnOcean_Device->setOtherDeviceIds(deviceIdsExcept(-1));
     FEnOcean_Device->prepareAdd();
     if (FEnOcean_Device->exec() != QDialog::Accepted)
         return;
@@ -561,11 +562,21 @@ void TFEnOcean_SetAccess2::Modify_EnOcean_Device()
     if (!device || !FEnOcean_Device)
         return;
     FEnOcean_Device->Mode = EditMode::Modify;
+    FEnOcean_Device->setOtherDeviceIds(deviceIdsExcept(selectedDevice()));
     FEnOcean_Device->loadDevice(*device);
     if (FEnOcean_Device->exec() != QDialog::Accepted)
         return;
     FEnOcean_Device->storeDevice(*device);
     Show_EnOcean_Device_List();
+}
+
+QStringList TFEnOcean_SetAccess2::deviceIdsExcept(int index) const
+{
+    QStringList ids;
+    for (int i = 0; const TDevice_EnOcean* device = m_model.device(i); ++i)
+        if (i != index)
+            ids.append(device->Id);
+    return ids;
 }
 
 void TFEnOcean_SetAccess2::showRefusal(const ModelEdit& edit)

@@ -118,6 +118,8 @@ private:
     const TCatalog_EnOcean& catalog() const;
     // Tells the user why the model refused an edit, when there is a text for it.
     void showRefusal(const ModelEdit& edit);
+    // The ID texts of every device but the one at index (-1: of every device).
+    QStringList deviceIdsExcept(int index) const;
 
     AppValues& m_values;
     TEnOcean_Model m_model;

@@ -6,13 +6,18 @@
 #include "gui/widgets/Look.h"
 #include "gui/widgets/Prompt.h"
 #include "lang/TextId.h"
+#include "map/MapText.h"
+#include "map/VariableMap.h"
 #include "radio/TeachIn.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QStyle>
 
 namespace tessel::gui {
 
@@ -22,6 +27,8 @@ constexpr int LabelLeft = 16;
 constexpr int InputLeft = 134;
 constexpr int InputWidth = 307;
 constexpr int InputHeight = 21;
+const QColor WarningColour(192, 64, 0);
+constexpr int NoteMargin = 8;
 
 QLabel* makeLabel(const QString& name, QWidget* parent, int top, bool heading = false)
 {
@@ -119,8 +126,20 @@ void TFEnOcean_Variable::FormCreate()
         CB_Var_BitStart->addItem(QString::number(bit));
     CB_Var_BitStart->setCurrentIndex(0);
 
+    A_Var_NextPosition = new QAction(style()->standardIcon(QStyle::SP_ArrowRight), QString(), this);
+    A_Var_NextPosition->setObjectName(QStringLiteral("A_Var_NextPosition"));
+    E_Var_Position->addAction(A_Var_NextPosition, QLineEdit::TrailingPosition);
+
     addButtonPanel();
     placeChrome(ClientWidth, ClientHeight);
+    L_Var_PlaceNote = new QLabel(P_Button);
+    L_Var_PlaceNote->setObjectName(QStringLiteral("L_Var_PlaceNote"));
+    L_Var_PlaceNote->setWordWrap(true);
+    L_Var_PlaceNote->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QPalette notePalette = L_Var_PlaceNote->palette();
+    notePalette.setColor(QPalette::WindowText, WarningColour);
+    L_Var_PlaceNote->setPalette(notePalette);
+    L_Var_PlaceNote->hide();
     // Enter confirms from any input; the flat buttons' own frame stays, so OK looks as before.
     Btn_OK->setDefault(true);
 
@@ -128,6 +147,9 @@ void TFEnOcean_Variable::FormCreate()
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     for (QComboBox* box : {CB_EEP_Rorg, CB_EEP_Func, CB_EEP_Type, CB_Var_Case, CB_Var_Variable})
         connect(box, &QComboBox::currentIndexChanged, this, [this, box] { CB_EEP_Var_Change(box); });
+    connect(E_Var_Position, &QLineEdit::textChanged, this, &TFEnOcean_Variable::showPlaceNotes);
+    connect(CB_Var_BitStart, &QComboBox::currentIndexChanged, this, &TFEnOcean_Variable::showPlaceNotes);
+    connect(A_Var_NextPosition, &QAction::triggered, this, &TFEnOcean_Variable::proposeNextFreePosition);
 
     Set_Lang();
     // The catalog is read before the windows are made and never changes afterwards.
@@ -158,7 +180,61 @@ void TFEnOcean_Variable::applyControlTexts()
     for (QLabel* l : {L_EEP, L_EEP_RORG, L_EEP_FUNC, L_EEP_TYPE, L_Variable, L_Var_CASE, L_Var_Variable, L_Var_Position,
                       L_Var_BitStart})
         l->adjustSize();
+    A_Var_NextPosition->setToolTip(lang[TextId::NextFreePositionHint]);
     showTypeHint();
+    showPlaceNotes();
+}
+
+int TFEnOcean_Variable::replacedRow(const VariableMap& map) const
+{
+    if (kind() != VariableChoice::Kind::ModifyVariable)
+        return -1;
+    for (std::size_t r = 0; r < map.rows.size(); ++r) {
+        const MapRow& row = map.rows[r];
+        if (row.device == m_indDev && row.entry == m_indEEP && row.variable == m_indVar)
+            return static_cast<int>(r);
+    }
+    return -1;
+}
+
+void TFEnOcean_Variable::showPlaceNotes()
+{
+    const CatalogChoice chosen = resolveCatalogChoice(catalog(), positions());
+    QStringList texts;
+    if (E_Var_Position->isEnabled()) {
+        const VariableMap map = buildVariableMap(m_model.DevList, catalog());
+        const LanguageTable& lang = m_values.lang;
+        const int bitSize = chosen.dataField ? chosen.dataField->BitSize : 0;
+        for (const PlaceNote& note :
+             placeNotes(map, E_Var_Position->text(), CB_Var_BitStart->currentIndex(), bitSize, replacedRow(map))) {
+            // Until a field is chosen its bits are unknown; only the Position text can be judged.
+            if (note.otherRow >= 0 && !chosen.dataField)
+                continue;
+            texts.append(note.otherRow < 0 ? lang[note.textIndex]
+                                           : lang[note.textIndex].arg(variableName(
+                                                 map.rows[static_cast<std::size_t>(note.otherRow)], lang)));
+        }
+    }
+    L_Var_PlaceNote->setVisible(!texts.isEmpty());
+    L_Var_PlaceNote->setToolTip(texts.join(u'\n'));
+    if (texts.isEmpty()) {
+        L_Var_PlaceNote->clear();
+        return;
+    }
+    P_Button->layout()->activate();
+    const int right = std::min(Btn_OK->x(), Btn_Cancel->x()) - NoteMargin;
+    L_Var_PlaceNote->setGeometry(NoteMargin, 0, std::max(0, right - NoteMargin), ButtonPanel::Height);
+    const QString more = texts.size() > 1 ? QStringLiteral(" (+%1)").arg(texts.size() - 1) : QString();
+    L_Var_PlaceNote->setText(texts.first() + more);
+}
+
+void TFEnOcean_Variable::proposeNextFreePosition()
+{
+    const CatalogChoice chosen = resolveCatalogChoice(catalog(), positions());
+    const VariableMap map = buildVariableMap(m_model.DevList, catalog());
+    const PlannedPlace planned{0, std::max(0, CB_Var_BitStart->currentIndex()),
+                               chosen.dataField ? chosen.dataField->BitSize : 0, replacedRow(map)};
+    E_Var_Position->setText(QString::number(nextFreePosition(map, planned)));
 }
 
 void TFEnOcean_Variable::showTypeHint()
@@ -216,13 +292,21 @@ void TFEnOcean_Variable::CB_EEP_Var_Change(QComboBox* box)
     } else if (box == CB_EEP_Type) {
         fillBox(CB_Var_Case, chosen.type ? chosen.type->Case_SL : QStringList());
         fillBox(CB_Var_Variable, {});
+        // With one case there is nothing to choose.
+        if (CB_Var_Case->count() == 1) {
+            chooseItem(CB_Var_Case, 0);
+            CB_EEP_Var_Change(CB_Var_Case);
+            return;
+        }
     } else if (box == CB_Var_Case) {
         fillBox(CB_Var_Variable, chosen.case_ ? chosen.case_->DataField_SL : QStringList());
     } else {
+        showPlaceNotes();
         return;
     }
     resetVariableInputs();
     showTypeHint();
+    showPlaceNotes();
 }
 
 void TFEnOcean_Variable::ShowData_Uni_Add_Var(int Ind_Dev, int Ind_EEP, int Ind_Var)
@@ -291,6 +375,7 @@ void TFEnOcean_Variable::FormShow()
              std::initializer_list<QWidget*>{CB_Var_Case, CB_Var_Variable, E_Var_Position, CB_Var_BitStart})
             w->setEnabled(false);
     }
+    showPlaceNotes();
 }
 
 VariableChoice::Kind TFEnOcean_Variable::kind() const

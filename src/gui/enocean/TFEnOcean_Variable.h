@@ -4,10 +4,12 @@
 #include "enocean/UEnOcean_Variable_Check.h"
 #include "gui/enocean/EditMode.h"
 #include "gui/widgets/DialogBase.h"
+#include "map/VariableMap.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QAction;
 
 namespace tessel {
 struct AppValues;
@@ -66,6 +68,11 @@ private:
     void showTypeHint();
     void useCarryingType();
     VariableChoice::Kind kind() const;
+    // Where the Position and Bit Start meet another variable, or the Position text is no number.
+    void showPlaceNotes();
+    void proposeNextFreePosition();
+    // The map of the model's devices and, in modify mode, the map's row of the variable being changed.
+    int replacedRow(const VariableMap& map) const;
 
     AppValues& m_values;
     const TEnOcean_Model& m_model;
@@ -94,6 +101,10 @@ private:
     QLineEdit* E_Var_Position = nullptr;
     QLabel* L_Var_BitStart = nullptr;
     QComboBox* CB_Var_BitStart = nullptr;
+    // A button inside the Position box's right end, so that the box keeps its size.
+    QAction* A_Var_NextPosition = nullptr;
+    // Beside OK, where the eye goes before confirming; every sentence in its tooltip.
+    QLabel* L_Var_PlaceNote = nullptr;
 };
 
 } // namespace tessel::gui

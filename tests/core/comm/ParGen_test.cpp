@@ -1,4 +1,5 @@
 #include "comm/UParGen.h"
+#include "lang/TextId.h"
 #include "support/Results.h"
 
 #include <QDir>
@@ -426,6 +427,144 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"disabled_gateway_skipped_to_port", both(set(8, "999"), port("5000")), 524},
         CheckCase{"mask_before_gateway", both(both(set(8, "999"), enable), set(7, "256")), 519}),
     [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
+
+struct NoteCase
+{
+    const char* name;
+    const char* ip;
+    const char* mask;
+    bool enGat;
+    const char* gateway;
+    const char* port;
+    std::vector<std::pair<int, int>> notes; // text, box
+    QStringList firstArguments;
+};
+
+ParGenValues valuesOf(const NoteCase& c)
+{
+    ParGenValues v;
+    const auto put = [&v](int first, const char* dotted) {
+        const QStringList parts = QString::fromLatin1(dotted).split(u'.');
+        for (int i = 0; i < 4; ++i)
+            v.bytes[static_cast<size_t>(first + i)] = parts.value(i);
+    };
+    put(ParGenValues::FirstIp, c.ip);
+    put(ParGenValues::FirstSm, c.mask);
+    put(ParGenValues::FirstGat, c.gateway);
+    v.enGat = c.enGat;
+    v.port = QString::fromLatin1(c.port);
+    return v;
+}
+
+constexpr int Ip = ParGenValues::FirstIp;
+constexpr int Sm = ParGenValues::FirstSm;
+constexpr int Gat = ParGenValues::FirstGat;
+
+const NoteCase NoteCases[] = {
+    {"a plain plant network", "192.168.0.5", "255.255.255.0", true, "192.168.0.1", "502", {}, {}},
+    {"all zero", "0.0.0.0", "255.255.255.0", false, "0.0.0.0", "502", {{TextId::AddressAllZero, Ip}}, {}},
+    {"network address",
+     "192.168.0.0",
+     "255.255.255.0",
+     false,
+     "",
+     "502",
+     {{TextId::AddressIsNetwork, Ip}},
+     {"192.168.0.0/24"}},
+    {"broadcast address",
+     "192.168.0.255",
+     "255.255.255.0",
+     false,
+     "",
+     "502",
+     {{TextId::AddressIsBroadcast, Ip}},
+     {"192.168.0.0/24"}},
+    {"broadcast of a /20",
+     "10.1.15.255",
+     "255.255.240.0",
+     false,
+     "",
+     "502",
+     {{TextId::AddressIsBroadcast, Ip}},
+     {"10.1.0.0/20"}},
+    {"inside a /20 despite .255", "10.1.14.255", "255.255.240.0", false, "", "502", {}, {}},
+    {"a /31 has no broadcast", "10.0.0.1", "255.255.255.254", false, "", "502", {}, {}},
+    {"holes in the mask",
+     "192.168.0.5",
+     "255.0.255.0",
+     false,
+     "",
+     "502",
+     {{TextId::MaskNotContiguous, Sm}},
+     {"255.0.255.0"}},
+    {"a one after the zeros",
+     "192.168.0.5",
+     "255.255.255.1",
+     false,
+     "",
+     "502",
+     {{TextId::MaskNotContiguous, Sm}},
+     {"255.255.255.1"}},
+    {"gateway outside",
+     "192.168.0.5",
+     "255.255.255.0",
+     true,
+     "192.168.1.1",
+     "502",
+     {{TextId::GatewayOutsideSubnet, Gat}},
+     {"192.168.1.1", "192.168.0.0/24"}},
+    {"a gateway switched off is not judged", "192.168.0.5", "255.255.255.0", false, "10.0.0.1", "502", {}, {}},
+    {"gateway read as a number", "192.168.0.5", "255.255.255.0", true, "0xC0.168.0.1", "502", {}, {}},
+    {"port 0", "192.168.0.5", "255.255.255.0", false, "", "0", {{TextId::PortZero, PortField}}, {}},
+    {"port 0 in hexadecimal", "192.168.0.5", "255.255.255.0", false, "", "0x0", {{TextId::PortZero, PortField}}, {}},
+    // Out of range is Controllo_Dati's to say; nothing is guessed from the other boxes.
+    {"a byte out of range", "192.168.0.256", "255.255.255.0", true, "10.0.0.1", "502", {}, {}},
+    {"a mask byte out of range", "192.168.0.0", "255.255.255.x", true, "10.0.0.1", "70000", {}, {}},
+    {"several at once",
+     "0.0.0.0",
+     "255.0.255.0",
+     false,
+     "",
+     "0",
+     {{TextId::AddressAllZero, Ip}, {TextId::MaskNotContiguous, Sm}, {TextId::PortZero, PortField}},
+     {}},
+};
+
+class ParGenNotesTest : public ::testing::TestWithParam<NoteCase>
+{
+};
+
+TEST_P(ParGenNotesTest, SaysWhatTheGatewayTakesButHardlyMeans)
+{
+    const NoteCase& c = GetParam();
+    const std::vector<ParGenNote> notes = parGenNotes(valuesOf(c));
+    std::vector<std::pair<int, int>> found;
+    for (const ParGenNote& n : notes)
+        found.emplace_back(n.textIndex, n.field);
+    EXPECT_EQ(found, c.notes);
+    if (!notes.empty()) {
+        EXPECT_EQ(notes.front().arguments, c.firstArguments);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ParGenNotesTest, ::testing::ValuesIn(NoteCases), [](const auto& info) {
+    std::string name;
+    for (const char* p = info.param.name; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+});
+
+TEST(ParGenField, NamesTheBoxOfEveryRangeText)
+{
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(parGenField(TextId::IpByteInvalid + i), Ip + i);
+        EXPECT_EQ(parGenField(TextId::MaskByteInvalid + i), Sm + i);
+        EXPECT_EQ(parGenField(TextId::GatewayByteInvalid + i), Gat + i);
+    }
+    EXPECT_EQ(parGenField(TextId::PortInvalid), PortField);
+    EXPECT_EQ(parGenField(TextId::PortInvalid + 1), -1);
+    EXPECT_EQ(parGenField(-1), -1);
+}
 
 } // namespace
 } // namespace tessel

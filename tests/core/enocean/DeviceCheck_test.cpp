@@ -201,3 +201,80 @@ TEST(KeyCheck, LooksLikeHexKeyOnlyWhenTheBoxIsFullOfHexDigits)
 }
 
 } // namespace
+
+namespace {
+
+struct IdNoteCase
+{
+    const char* name;
+    const char* id;
+    QStringList others;
+    std::vector<DeviceIdNote> notes;
+    QStringList firstArguments; // of the first note
+};
+
+using enum DeviceIdNote;
+
+const IdNoteCase IdNoteCases[] = {
+    {"empty says nothing", "", {}, {}, {}},
+    // Typed from a label that prints hexadecimal: the decimal reading is seen before OK.
+    {"eight digits with a leading zero",
+     "01234567",
+     {},
+     {ReadDecimal, DecimalWithLeadingZero},
+     {"1234567", "0x0012D687"}},
+    {"plain decimal", "25278276", {}, {ReadDecimal}, {"25278276", "0x0181B744"}},
+    {"zero alone is no leading zero", "0", {}, {ReadDecimal}, {"0", "0x00000000"}},
+    {"hexadecimal in both forms", "0x0181b744", {}, {ReadHexadecimal}, {"0x0181B744", "25278276"}},
+    {"dollar prefix is hexadecimal", "$FF", {}, {ReadHexadecimal}, {"0x000000FF", "255"}},
+    {"hexadecimal letters without 0x", "0181B744", {}, {HexLettersWithoutOx}, {}},
+    {"letters past the prefix are read", "0xABCDEF01", {}, {ReadHexadecimal}, {"0xABCDEF01", "2882400001"}},
+    {"no number", "12 ", {}, {NotAnId}, {}},
+    {"past 32 bits", "4294967296", {}, {NotAnId}, {}},
+    // One device as a number, whatever form each text has.
+    {"same ID in the other form",
+     "0x0181B744",
+     {"12", "25278276"},
+     {ReadHexadecimal, SameIdAsAnother},
+     {"0x0181B744", "25278276"}},
+    {"same ID with blanks before",
+     "25278276",
+     {"  0x0181B744"},
+     {ReadDecimal, SameIdAsAnother},
+     {"25278276", "0x0181B744"}},
+    {"other IDs that differ", "5", {"6", "abc", ""}, {ReadDecimal}, {"5", "0x00000005"}},
+    {"a text that is no ID matches nothing", "abc", {"abc"}, {HexLettersWithoutOx}, {}},
+};
+
+class DeviceIdNotes : public ::testing::TestWithParam<IdNoteCase>
+{
+};
+
+TEST_P(DeviceIdNotes, SaysHowTheIdReadsAndWhatLooksLikeASlip)
+{
+    const IdNoteCase& c = GetParam();
+    const std::vector<DeviceIdNoteText> notes = deviceIdNotes(QString::fromUtf8(c.id), c.others);
+    std::vector<DeviceIdNote> kinds;
+    for (const DeviceIdNoteText& n : notes)
+        kinds.push_back(n.note);
+    EXPECT_EQ(kinds, c.notes);
+    if (!notes.empty()) {
+        EXPECT_EQ(notes.front().arguments, c.firstArguments);
+    }
+    for (const DeviceIdNoteText& n : notes) {
+        EXPECT_EQ(n.warning, n.note != ReadDecimal && n.note != ReadHexadecimal);
+        if (n.note == SameIdAsAnother) {
+            EXPECT_TRUE(c.others.contains(n.arguments.value(0))) << "names the other device as it is written";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DeviceIdNotes, ::testing::ValuesIn(IdNoteCases), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+});
+
+} // namespace

@@ -102,8 +102,17 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{1459, u" "}, TextCase{1461, u"Show the key's bytes"},
         TextCase{1466, u"Warning! The Rolling Code does not fit %1 bits (0 to %2)."},
         TextCase{1471, u"Warning! %1 OK saves the devices as shown; the previous file is kept as %2."},
-        TextCase{1472, u" "}, TextCase{1520, u"The variable map was written to %1."},
-        TextCase{1521, u"manufacturer %1"}, TextCase{1522, u" "}, TextCase{2099, u" "}));
+        TextCase{1472, u" "},
+        // the device dialog's line under the ID box
+        TextCase{1481, u"Read as %1 = decimal %2"},
+        // the variable dialog's place and Position
+        TextCase{1486, u"Shares bits with %1."}, TextCase{1489, u"Next free Position"},
+        // step 2's notes
+        TextCase{1494, u"The gateway %1 lies outside the subnet %2."},
+        // step 4's count of the map's warnings
+        TextCase{1496, u"Variable map: %1 warnings"}, TextCase{1498, u" "},
+        TextCase{1520, u"The variable map was written to %1."}, TextCase{1521, u"manufacturer %1"},
+        TextCase{1522, u" "}, TextCase{2099, u" "}));
 
 TEST(BuiltInTexts, HasExactlyTheTableSize)
 {
@@ -115,7 +124,7 @@ TEST(BuiltInTexts, BlocksOfAbsentWindowsAreBlankThroughout)
     const QStringList texts = builtInTexts();
     for (const auto& [first, last] :
          {std::pair{800, 899}, std::pair{1347, 1349}, std::pair{1398, 1399}, std::pair{1402, 1439},
-          std::pair{1441, 1459}, std::pair{1472, 1519}, std::pair{1522, 2099}})
+          std::pair{1441, 1459}, std::pair{1472, 1479}, std::pair{1498, 1519}, std::pair{1522, 2099}})
         for (int i = first; i <= last; ++i)
             EXPECT_EQ(texts.at(i), Blank) << "entry " << i;
 }

@@ -297,6 +297,84 @@ TEST(VariableMap, PlacementWarningsNameBothVariables)
     }
 }
 
+// What the variable dialog says before OK must be what the map says after it.
+TEST(VariableMap, PlannedPlaceMeetsTheRowsTheMapWouldWarnOf)
+{
+    // Rows: 8 bits at Position 2, 3 bits at Position 4 Bit Start 0, 1 bit at Position 4 Bit Start 5.
+    VariableMap map;
+    for (const auto& [position, bitStart, bitSize] : {std::tuple{2, 0, 8}, {4, 0, 3}, {4, 5, 1}}) {
+        MapRow row;
+        row.position = position;
+        row.bitStart = bitStart;
+        row.bitSize = bitSize;
+        map.rows.push_back(row);
+    }
+    using K = MapWarning::Kind;
+    const struct
+    {
+        const char* name;
+        PlannedPlace planned;
+        std::vector<std::pair<K, int>> clashes;
+        int nextFree;
+    } cases[] = {
+        {"free bits between two", {4, 3, 2, -1}, {}, 5},
+        {"one bit too many", {4, 3, 3, -1}, {{K::Overlap, 2}}, 5},
+        {"same place", {4, 0, 1, -1}, {{K::SamePlace, 1}}, 5},
+        {"three bytes over two rows", {1, 4, 24, -1}, {{K::Overlap, 0}, {K::Overlap, 1}}, 5},
+        {"starting inside a byte", {2, 7, 1, -1}, {{K::Overlap, 0}}, 4},
+        {"the variable being changed is not in its own way", {4, 0, 3, 1}, {}, 5},
+        {"the last one changed frees its place", {4, 5, 1, 2}, {}, 4},
+        {"a Bit Start past the end fits the Position before", {4, 7, 1, -1}, {}, 4},
+        {"after all", {9, 0, 8, -1}, {}, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<K, int>> found;
+        for (const MapWarning& w : placeClashes(map, c.planned))
+            found.emplace_back(w.kind, w.row);
+        EXPECT_EQ(found, c.clashes);
+        EXPECT_EQ(nextFreePosition(map, c.planned), c.nextFree);
+    }
+    EXPECT_EQ(nextFreePosition(VariableMap{}, {}), 0) << "an empty map starts at 0";
+
+    // The sentences: the Position text first, then each row met.
+    const struct
+    {
+        const char* text;
+        int bitStart;
+        std::vector<std::pair<int, int>> notes; // text, other row
+    } texts[] = {
+        {"", 0, {}},
+        {"4", 0, {{TextId::PlaceSamePlace, 1}}},
+        {"0x4", 5, {{TextId::PlaceSamePlace, 2}}},
+        {"2", 4, {{TextId::PlaceSharesBits, 0}}},
+        {"5", 0, {}},
+        {"4.5", 0, {{TextId::PositionNotWholeNumber, -1}}},
+        {"four", 0, {{TextId::PositionNotWholeNumber, -1}}},
+        {"4 ", 0, {{TextId::PositionNotWholeNumber, -1}}},
+    };
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.text);
+        std::vector<std::pair<int, int>> notes;
+        for (const PlaceNote& n : placeNotes(map, QString::fromUtf8(t.text), t.bitStart, 1, -1))
+            notes.emplace_back(n.textIndex, n.otherRow);
+        EXPECT_EQ(notes, t.notes);
+    }
+}
+
+TEST(VariableMap, WarningsAreCountedByKind)
+{
+    using K = MapWarning::Kind;
+    VariableMap map;
+    for (const K kind :
+         {K::Overlap, K::SameId, K::Overlap, K::LeftOut, K::SamePlace, K::NegativePosition, K::LeftOut, K::LeftOut})
+        map.warnings.push_back({kind, 0, 1, -1, -1});
+    const MapWarningCounts counts = countWarnings(map);
+    EXPECT_EQ(counts, (MapWarningCounts{1, 2, 1, 3, 1}));
+    EXPECT_EQ(counts.total(), 8);
+    EXPECT_EQ(countWarnings(VariableMap{}).total(), 0);
+}
+
 TEST(VariableMap, WarningTextsNameTheVariablesAndDevices)
 {
     Model m;
