@@ -3,7 +3,6 @@
 #include <limits>
 
 namespace tessel {
-namespace {
 
 int hexDigit(QChar c)
 {
@@ -16,6 +15,8 @@ int hexDigit(QChar c)
         return u - u'A' + 10;
     return -1;
 }
+
+namespace {
 
 // Parses into an unsigned 64-bit magnitude and lets the caller apply its width. Returns
 // nullopt for any syntax error or a value beyond the width's limits.

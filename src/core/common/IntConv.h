@@ -12,6 +12,9 @@ namespace tessel {
 // "0x", "0X", "x", "X" or "$". Anything else (a tab, a trailing blank, an empty text)
 // is rejected. Decimal values must fit the signed range; hexadecimal digits are an
 // unsigned bit pattern of the type's width (leading zeros do not count).
+// The value of one hexadecimal digit (either case), -1 for any other character.
+int hexDigit(QChar c);
+
 std::optional<std::int32_t> parseInt32(QStringView text);
 std::optional<std::int64_t> parseInt64(QStringView text);
 

@@ -1,5 +1,6 @@
 #include "enocean/DeviceKey.h"
 
+#include "common/IntConv.h"
 #include "enocean/TDevice_EnOcean.h"
 
 #include <algorithm>
@@ -10,18 +11,6 @@ namespace {
 bool xmlCharacter(std::uint8_t b)
 {
     return b == 0x09 || b == 0x0A || b == 0x0D || b >= 0x20;
-}
-
-int hexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
 }
 
 } // namespace

@@ -42,9 +42,16 @@ bool LearnList::passes(const LearnedSender& sender, std::optional<int> threshold
     return !thresholdDbm || !sender.dBm || *sender.dBm >= *thresholdDbm;
 }
 
+const TDevice_EnOcean* deviceWithId(const TDeviceList& devices, std::uint32_t id)
+{
+    const auto it =
+        std::find_if(devices.begin(), devices.end(), [id](const auto& d) { return deviceIdNumber(d->Id) == id; });
+    return it == devices.end() ? nullptr : it->get();
+}
+
 bool hasDeviceId(const TDeviceList& devices, std::uint32_t id)
 {
-    return std::any_of(devices.begin(), devices.end(), [id](const auto& d) { return deviceIdNumber(d->Id) == id; });
+    return deviceWithId(devices, id) != nullptr;
 }
 
 std::optional<ProfileNumbers> profileCarryingMessages(const TCatalog_EnOcean& catalog, const ProfileNumbers& learned)

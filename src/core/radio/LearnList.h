@@ -68,6 +68,8 @@ LearnAddOutcome addLearnedDevices(TEnOcean_Model& model, const TCatalog_EnOcean&
                                   const std::vector<LearnedSender>& senders,
                                   const std::map<std::uint32_t, SecureSettings>& security = {});
 
+// The first device of the list with this ID, however it was typed; nullptr when none has it.
+const TDevice_EnOcean* deviceWithId(const TDeviceList& devices, std::uint32_t id);
 // Whether some device of the list has this ID, however it was typed.
 bool hasDeviceId(const TDeviceList& devices, std::uint32_t id);
 

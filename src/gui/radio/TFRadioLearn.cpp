@@ -128,13 +128,7 @@ void TFRadioLearn::onTelegram(const RadioTelegram& telegram, const QDateTime& ti
         m_security.setPresharedKey(typed.isEmpty()
                                        ? std::nullopt
                                        : std::optional<KeyBytes>(keyFromHex(typed).value_or(keyBytesOfText(typed))));
-        const TDevice_EnOcean* device = nullptr;
-        for (const auto& d : m_model.DevList) {
-            if (deviceIdNumber(d->Id) == telegram.senderId) {
-                device = d.get();
-                break;
-            }
-        }
+        const TDevice_EnOcean* device = deviceWithId(m_model.DevList, telegram.senderId);
         if (std::optional<SecureResult> result = m_security.process(telegram, device))
             m_teachIns.insert_or_assign(telegram.senderId, std::move(*result));
     }
