@@ -8,6 +8,11 @@
 namespace tessel {
 namespace {
 
+bool keySeparator(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u':' || c == u'-';
+}
+
 bool xmlCharacter(std::uint8_t b)
 {
     return b == 0x09 || b == 0x0A || b == 0x0D || b >= 0x20;
@@ -28,7 +33,7 @@ std::optional<KeyBytes> keyFromHex(QStringView text)
     KeyBytes key{};
     std::size_t digits = 0;
     for (const QChar c : text) {
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char(':') || c == QLatin1Char('-'))
+        if (keySeparator(c))
             continue;
         const int d = hexDigit(c);
         if (d < 0 || digits >= 2 * key.size())
@@ -103,6 +108,50 @@ KeyBytes keyOfInput(QStringView input)
     if (keyInputForm(input) == KeyInputForm::Hexadecimal)
         return *keyFromHex(input);
     return keyBytesOfText(input);
+}
+
+// Whether the text is a key of 32 hexadecimal digits, or the start of one as a label prints it:
+// digits alone, or in groups of at most 8 with one separator between groups, each group as long as
+// the first (the one being typed shorter). A 16-character key followed by more text is no such
+// start, so typing on past the box's 16 characters is cut as it always was.
+bool mayBecomeHexKey(QStringView text)
+{
+    if (keyFromHex(text))
+        return true;
+    while (!text.isEmpty() && text.front() == u' ')
+        text = text.mid(1);
+    if (text.isEmpty() || hexDigit(text.front()) < 0)
+        return false;
+    qsizetype group = 0;
+    qsizetype firstGroup = -1;
+    int digits = 0;
+    bool afterSeparator = false;
+    for (const QChar c : text) {
+        if (hexDigit(c) >= 0) {
+            ++group;
+            ++digits;
+            afterSeparator = false;
+            if (firstGroup >= 0 && group > firstGroup)
+                return false;
+            continue;
+        }
+        if (!keySeparator(c) || afterSeparator)
+            return false;
+        if (firstGroup < 0)
+            firstGroup = group;
+        else if (group != firstGroup)
+            return false;
+        if (firstGroup > 8)
+            return false;
+        group = 0;
+        afterSeparator = true;
+    }
+    return digits <= 2 * static_cast<int>(KeyBytes().size());
+}
+
+int keyHexDigitCount(QStringView text)
+{
+    return static_cast<int>(std::count_if(text.begin(), text.end(), [](QChar c) { return hexDigit(c) >= 0; }));
 }
 
 } // namespace tessel

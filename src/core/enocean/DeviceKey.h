@@ -23,6 +23,14 @@ KeyBytes keyBytesOfText(QStringView text);
 // between the digits or none; nullopt for any other text (a key typed as characters).
 std::optional<KeyBytes> keyFromHex(QStringView text);
 
+// Whether the text is such a key, or the start of one as a label prints it: digits alone, or in
+// groups of at most 8 with one separator between groups, each group as long as the first (the one
+// being typed shorter). A 16-character key followed by more text is no such start.
+bool mayBecomeHexKey(QStringView text);
+
+// The hexadecimal digits in the text, counted as a key box shows its progress towards 32.
+int keyHexDigitCount(QStringView text);
+
 // "00 11 22 ... FF" (separator ' ') or "001122...FF" (separator null).
 QString keyHex(const KeyBytes& key, QChar separator = QLatin1Char(' '));
 

@@ -60,61 +60,6 @@ constexpr int IdReadingHeight = 112 - IdReadingTop - 1;
 constexpr int WarningLines = 3;
 constexpr int WarningMargin = 8;
 
-bool keySeparator(QChar c)
-{
-    return c == u' ' || c == u'\t' || c == u':' || c == u'-';
-}
-
-bool hexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
-}
-
-int hexDigitCount(QStringView text)
-{
-    return static_cast<int>(std::count_if(text.begin(), text.end(), hexDigit));
-}
-
-// Whether the text is a key of 32 hexadecimal digits, or the start of one as a label prints it:
-// digits alone, or in groups of at most 8 with one separator between groups, each group as long as
-// the first (the one being typed shorter). A 16-character key followed by more text is no such
-// start, so typing on past the box's 16 characters is cut as it always was.
-bool mayBecomeHexKey(QStringView text)
-{
-    if (keyFromHex(text))
-        return true;
-    while (!text.isEmpty() && text.front() == u' ')
-        text = text.mid(1);
-    if (text.isEmpty() || !hexDigit(text.front()))
-        return false;
-    qsizetype group = 0;
-    qsizetype firstGroup = -1;
-    int digits = 0;
-    bool afterSeparator = false;
-    for (const QChar c : text) {
-        if (hexDigit(c)) {
-            ++group;
-            ++digits;
-            afterSeparator = false;
-            if (firstGroup >= 0 && group > firstGroup)
-                return false;
-            continue;
-        }
-        if (!keySeparator(c) || afterSeparator)
-            return false;
-        if (firstGroup < 0)
-            firstGroup = group;
-        else if (group != firstGroup)
-            return false;
-        if (firstGroup > 8)
-            return false;
-        group = 0;
-        afterSeparator = true;
-    }
-    return digits <= KeyHexDigits;
-}
-
 // Up to 16 characters the key box takes any text, as the design's box does; past that only what
 // may still become a key of 32 hexadecimal digits, so that a key pasted from a label stays whole.
 // Any other change is cut as the design's 16-character limit cuts it: of what was inserted, only
@@ -360,7 +305,7 @@ void TFEnOcean_Device::showKeyCount()
     // Past 16 characters the box holds hexadecimal digits: it counts those towards the 32 of a key.
     L_DevEnOcean_Secure_KeyCount->setText(form == KeyInputForm::Text
                                               ? QStringLiteral("%1/%2").arg(key.size()).arg(SecretLength)
-                                              : QStringLiteral("%1/%2").arg(hexDigitCount(key)).arg(KeyHexDigits));
+                                              : QStringLiteral("%1/%2").arg(keyHexDigitCount(key)).arg(KeyHexDigits));
     QPalette palette = L_DevEnOcean_Secure_KeyCount->palette();
     palette.setColor(QPalette::WindowText,
                      looksHex || form == KeyInputForm::TooLongText ? WarningColour : KeyCountGrey);
