@@ -80,16 +80,58 @@ bool startsWith(const QByteArray& data, const char (&bytes)[5])
     return data.size() >= 4 && std::memcmp(data.constData(), bytes, 4) == 0;
 }
 
+bool startsWith2(const QByteArray& data, const char (&bytes)[3])
+{
+    return data.size() >= 2 && std::memcmp(data.constData(), bytes, 2) == 0;
+}
+
+// The conforming parser takes a lead surrogate followed by any code unit for a pair, and the DOM
+// then decodes a lone one into a character such as U+FFFF, which no XML file may hold and which
+// would be written back as a document nothing reads. Every code unit is therefore checked first.
+Result<void> checkUtf16Units(const QByteArray& data, bool littleEndian)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
+    const qsizetype units = data.size() / 2;
+    const auto unitAt = [&](qsizetype i) {
+        const unsigned lo = bytes[2 * i + (littleEndian ? 0 : 1)];
+        const unsigned hi = bytes[2 * i + (littleEndian ? 1 : 0)];
+        return static_cast<char16_t>(hi << 8 | lo);
+    };
+    int line = 1;
+    for (qsizetype i = 0; i < units; ++i) {
+        const char16_t u = unitAt(i);
+        if (u == u'\n')
+            ++line;
+        if (QChar::isHighSurrogate(u)) {
+            if (i + 1 < units && QChar::isLowSurrogate(unitAt(i + 1))) {
+                ++i;
+                continue;
+            }
+            return refusal(QStringLiteral("not well-formed (invalid token)"), line);
+        }
+        if (QChar::isLowSurrogate(u) || u == 0xFFFE || u == 0xFFFF)
+            return refusal(QStringLiteral("not well-formed (invalid token)"), line);
+    }
+    return {};
+}
+
 } // namespace
 
 Result<void> conformingCheck(const QByteArray& data)
 {
+    const bool utf16le = startsWith2(data, "\xFF\xFE") || startsWith2(data, "<\0");
+    const bool utf16be = startsWith2(data, "\xFE\xFF") || startsWith2(data, "\0<");
     // The DOM also reads UTF-32, which the conforming parser does not know: it checks the same
     // characters as UTF-8 instead, and bytes that are no UTF-32 make the document not well-formed.
     const bool le = startsWith(data, "\xFF\xFE\0\0") || startsWith(data, "<\0\0\0");
     const bool be = startsWith(data, "\0\0\xFE\xFF") || startsWith(data, "\0\0\0<");
-    if (!le && !be)
+    if (!le && !be) {
+        if (utf16le || utf16be) {
+            if (Result<void> units = checkUtf16Units(data, utf16le); !units.ok())
+                return units;
+        }
         return checkBytes(data, nullptr);
+    }
     QStringDecoder decode(le ? QStringConverter::Utf32LE : QStringConverter::Utf32BE);
     const QString text = decode(data);
     if (decode.hasError())

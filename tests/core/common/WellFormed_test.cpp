@@ -91,6 +91,17 @@ const std::vector<Refused>& refusedDocuments()
         {"UTF-16 with an unpaired surrogate",
          utf16(QStringLiteral("<r>") + QChar(0xDC00) + QStringLiteral("</r>"), false),
          "not well-formed (invalid token)", 1},
+        // The conforming parser takes a lead surrogate and any unit after it for a pair; the DOM then
+        // reads U+FFFF, which nothing can write back.
+        {"UTF-16LE lead surrogate before U+FFFF",
+         utf16(QStringLiteral("<r>1") + QChar(0xD920) + QChar(0xFFFF) + QStringLiteral("</r>"), false),
+         "not well-formed (invalid token)", 1},
+        {"UTF-16BE lead surrogate before a letter",
+         utf16(QStringLiteral("<r>\n") + QChar(0xD800) + QStringLiteral("a</r>"), true),
+         "not well-formed (invalid token)", 2},
+        {"UTF-16 without its mark, lead surrogate at the end of a text",
+         utf16(QStringLiteral("<r>x") + QChar(0xDBFF) + QStringLiteral("</r>"), false).mid(2),
+         "not well-formed (invalid token)", 1},
     };
     return cases;
 }
