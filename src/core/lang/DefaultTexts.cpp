@@ -436,6 +436,7 @@ constexpr BuiltInText Texts[] = {
     {1582, u"Product ID"},
     {1583, u"Revision"},
     {1584, u"Serial number"},
+    {1585, u"This build of Tessel reads no pictures of labels: scan or type the label's code instead."},
 };
 
 // A duplicated or misplaced index would silently overwrite or drop a text; catch it at compile time.

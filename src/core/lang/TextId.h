@@ -322,5 +322,6 @@ inline constexpr int LabelOrderCode = 1581;
 inline constexpr int LabelProductId = 1582;
 inline constexpr int LabelRevision = 1583;
 inline constexpr int LabelSerialNumber = 1584;
+inline constexpr int LabelPicturesNotRead = 1585;
 
 } // namespace tessel::TextId
