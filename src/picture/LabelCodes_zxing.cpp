@@ -1,7 +1,6 @@
 #include "picture/LabelPicture.h"
 
 #include <QImage>
-#include <QPainter>
 
 #include <ZXing/ReadBarcode.h>
 
@@ -11,15 +10,20 @@ std::optional<QStringList> codeTextsInImage(const QImage& image)
 {
     if (image.isNull())
         return QStringList();
-    // A code drawn on a transparent background would turn into black on black in grey levels.
+    // A code drawn on a transparent page would turn into black on black in grey levels: the page is
+    // taken as white, as it shows on screen.
     QImage grey;
     if (image.hasAlphaChannel()) {
-        QImage flat(image.size(), QImage::Format_RGB32);
-        flat.fill(Qt::white);
-        QPainter painter(&flat);
-        painter.drawImage(0, 0, image);
-        painter.end();
-        grey = flat.convertToFormat(QImage::Format_Grayscale8);
+        const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+        grey = QImage(argb.size(), QImage::Format_Grayscale8);
+        for (int y = 0; y < argb.height(); ++y) {
+            const auto* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+            uchar* line = grey.scanLine(y);
+            for (int x = 0; x < argb.width(); ++x) {
+                const int alpha = qAlpha(in[x]);
+                line[x] = static_cast<uchar>((qGray(in[x]) * alpha + 255 * (255 - alpha)) / 255);
+            }
+        }
     } else {
         grey = image.convertToFormat(QImage::Format_Grayscale8);
     }
