@@ -437,6 +437,11 @@ constexpr BuiltInText Texts[] = {
     {1583, u"Revision"},
     {1584, u"Serial number"},
     {1585, u"This build of Tessel reads no pictures of labels: scan or type the label's code instead."},
+    {1586, u"Read the device's label from a picture (PNG, JPEG), or drop the picture on this window. A scanner may "
+           u"also type the label's code into the ID box."},
+    {1587, u"Picture of the label"},
+    {1588, u"Label: %1"},
+    {1589, u"A label's code: Enter fills in its ID and key."},
 };
 
 // A duplicated or misplaced index would silently overwrite or drop a text; catch it at compile time.

@@ -323,5 +323,9 @@ inline constexpr int LabelProductId = 1582;
 inline constexpr int LabelRevision = 1583;
 inline constexpr int LabelSerialNumber = 1584;
 inline constexpr int LabelPicturesNotRead = 1585;
+inline constexpr int LabelReadPicture = 1586;  // the device dialog's button for a label's picture
+inline constexpr int LabelPictureTitle = 1587; // the file dialog's title and the name of its pictures
+inline constexpr int LabelShown = 1588;        // %1 the label's other fields, under the ID box
+inline constexpr int LabelTyped = 1589;        // under the ID box while it holds a label's whole code
 
 } // namespace tessel::TextId

@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -14,6 +16,7 @@ class QToolButton;
 
 namespace tessel {
 struct AppValues;
+struct DeviceLabel;
 struct TDevice_EnOcean;
 } // namespace tessel
 
@@ -50,11 +53,26 @@ public:
     // window sets them before each opening (in modify mode without the device itself).
     void setOtherDeviceIds(const QStringList& ids);
 
+    // A device's label, as a scanner types or a paste puts its code into the ID box, or as a picture
+    // of it: fills in the ID and, for a label with a key, the key (masked until asked for) and
+    // "Secure Pre Shared Key", unless "Secure with Manual Setting" is chosen. The label's other fields
+    // show under the ID box and are stored nowhere. False, after an error box saying why, when the
+    // label names no EnOcean device; the inputs then stay as they were.
+    bool takeLabelText(const QString& text);
+    bool takeLabelPicture(const QString& file);
+
+    // How the button of the label's picture asks for the file; tests answer without a file dialog.
+    using PictureChooser = std::function<QString(QWidget* parent, const QString& title, const QString& filter)>;
+    void setPictureChooser(PictureChooser chooser) { m_chooser = std::move(chooser); }
+
     EditMode Mode = EditMode::Add;
 
 protected:
     void applyControlTexts() override;
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
@@ -70,6 +88,12 @@ private:
     void showIdReading();
     // Moves the rows under the key down while the key's bytes are shown, and back.
     void placeSecureRows(int keyBytesRoom);
+    void takeLabel(const DeviceLabel& label);
+    void forgetLabel();
+    // A paste puts a whole label's code in at once, a scanner one character after the other: the
+    // paste is taken at once, the scanner's code with the Enter that ends it.
+    void onIdEdited(const QString& text);
+    void chooseLabelPicture();
 
     AppValues& m_values;
 
@@ -78,6 +102,8 @@ private:
     QLineEdit* E_DevEnOcean_ID = nullptr;
     // Shown only while the ID box holds text, in the room between the ID and the security level rows.
     QLabel* L_DevEnOcean_IdReading = nullptr;
+    // Beside the ID box: a picture of the device's label fills in the ID (and key).
+    QToolButton* Btn_DevEnOcean_ReadLabel = nullptr;
     QLabel* L_DevEnOcean_SecType = nullptr;
     QComboBox* CB_DevEnOcean_SecType = nullptr;
     QLabel* L_DevEnOcean_Secure_Key = nullptr;
@@ -108,6 +134,14 @@ private:
     // The tops the design gives the rows from the rolling code down.
     std::array<int, 6> m_rowTops{};
     QStringList m_otherIds;
+    PictureChooser m_chooser;
+    // The label last taken: its ID, and its other fields as the line under the ID box shows them
+    // while the box still holds that ID.
+    std::optional<quint32> m_labelId;
+    QString m_labelFields;
+    // The key box holds a label's key: shown as dots until the key's bytes are asked for.
+    bool m_keyFromLabel = false;
+    QString m_idBefore;
 };
 
 } // namespace tessel::gui
