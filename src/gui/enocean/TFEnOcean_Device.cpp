@@ -8,19 +8,14 @@
 #include "gui/widgets/Look.h"
 #include "gui/widgets/Prompt.h"
 #include "lang/TextId.h"
-#include "picture/LabelPicture.h"
 #include "radio/Telegram.h"
 
 #include <QComboBox>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -174,31 +169,6 @@ void keepChoice(const QComboBox* box, int& field)
         field = box->currentIndex();
 }
 
-// How many characters an edit put into the text, whatever it replaced.
-qsizetype insertedLength(const QString& before, const QString& after)
-{
-    qsizetype prefix = 0;
-    while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix])
-        ++prefix;
-    qsizetype suffix = 0;
-    while (suffix < before.size() - prefix && suffix < after.size() - prefix &&
-           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
-        ++suffix;
-    return after.size() - prefix - suffix;
-}
-
-// The first local file among what is dragged: a picture of a label, whatever its name says.
-QString droppedFile(const QMimeData* mime)
-{
-    if (mime == nullptr || !mime->hasUrls())
-        return {};
-    for (const QUrl& url : mime->urls()) {
-        if (url.isLocalFile())
-            return url.toLocalFile();
-    }
-    return {};
-}
-
 } // namespace
 
 TFEnOcean_Device::TFEnOcean_Device(AppValues& values, QWidget* parent)
@@ -213,9 +183,7 @@ TFEnOcean_Device::TFEnOcean_Device(AppValues& values, QWidget* parent)
                   .fixedButtons = true,
                   .languageChange = LanguageChange::AtNextStart},
                  parent),
-      m_values(values), m_chooser([](QWidget* parent, const QString& title, const QString& filter) {
-          return QFileDialog::getOpenFileName(parent, title, QString(), filter);
-      })
+      m_values(values)
 {
     FormCreate();
 }
@@ -238,9 +206,8 @@ void TFEnOcean_Device::FormCreate()
     Btn_DevEnOcean_ReadLabel->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     Btn_DevEnOcean_ReadLabel->setAutoRaise(true);
     Btn_DevEnOcean_ReadLabel->setGeometry(InputLeft - ReadLabelGap - ReadLabelWidth, 72, ReadLabelWidth, EditHeight);
-    // A picture dropped on the ID box is the label's, not text to insert there.
-    setAcceptDrops(true);
-    E_DevEnOcean_ID->installEventFilter(this);
+    m_labelInput =
+        new LabelInput(m_values.lang, this, E_DevEnOcean_ID, [this](const DeviceLabel& label) { takeLabel(label); });
     L_DevEnOcean_SecType = makeLabel(QStringLiteral("L_DevEnOcean_SecType"), this, 112);
     CB_DevEnOcean_SecType = makeCombo(QStringLiteral("CB_DevEnOcean_SecType"), this, 112,
                                       {QStringLiteral("Unsecure"), QStringLiteral("Secure Pre Shared Key"),
@@ -321,8 +288,7 @@ void TFEnOcean_Device::FormCreate()
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(CB_DevEnOcean_SecType, &QComboBox::currentIndexChanged, this, &TFEnOcean_Device::Change_Form_Size);
     connect(E_DevEnOcean_ID, &QLineEdit::textChanged, this, &TFEnOcean_Device::showIdReading);
-    connect(E_DevEnOcean_ID, &QLineEdit::textEdited, this, &TFEnOcean_Device::onIdEdited);
-    connect(Btn_DevEnOcean_ReadLabel, &QToolButton::clicked, this, &TFEnOcean_Device::chooseLabelPicture);
+    connect(Btn_DevEnOcean_ReadLabel, &QToolButton::clicked, m_labelInput, &LabelInput::choosePicture);
     connect(E_DevEnOcean_Secure_Key, &QLineEdit::textChanged, this, [this] {
         showKeyCount();
         showKeyBytes();
@@ -551,7 +517,6 @@ void TFEnOcean_Device::prepareAdd()
 {
     forgetLabel();
     E_DevEnOcean_ID->clear();
-    m_idBefore.clear();
     CB_DevEnOcean_SecType->setCurrentIndex(0);
 }
 
@@ -559,7 +524,6 @@ void TFEnOcean_Device::loadDevice(const TDevice_EnOcean& device)
 {
     forgetLabel();
     E_DevEnOcean_ID->setText(device.Id);
-    m_idBefore = device.Id;
     chooseStored(CB_DevEnOcean_SecType, device.Secure_Type);
     // Stored bytes show as the label prints them; they come back as the same bytes on OK.
     E_DevEnOcean_Secure_Key->setText(device.KeyBytesStored ? keyHex(*device.KeyBytesStored) : device.Key);
@@ -611,7 +575,7 @@ void TFEnOcean_Device::Btn_OKClick()
 {
     // The Enter that ends a scanned label fills the dialog in; the engineer confirms what it shows.
     if (looksLikeLabelText(E_DevEnOcean_ID->text())) {
-        (void)takeLabelText(E_DevEnOcean_ID->text());
+        (void)m_labelInput->takeText(E_DevEnOcean_ID->text());
         return;
     }
     if (Check_Data_Device())
@@ -628,24 +592,17 @@ void TFEnOcean_Device::forgetLabel()
 
 bool TFEnOcean_Device::takeLabelText(const QString& text)
 {
-    const Result<DeviceLabel> label = readLabelText(text, m_values.lang);
-    if (!label.ok()) {
-        showError(this, label.error().message);
-        return false;
-    }
-    takeLabel(label.value());
-    return true;
+    return m_labelInput->takeText(text);
 }
 
 bool TFEnOcean_Device::takeLabelPicture(const QString& file)
 {
-    const Result<DeviceLabel> label = readLabelPicture(file, m_values.lang);
-    if (!label.ok()) {
-        showError(this, label.error().message);
-        return false;
-    }
-    takeLabel(label.value());
-    return true;
+    return m_labelInput->takePicture(file);
+}
+
+void TFEnOcean_Device::setPictureChooser(LabelInput::PictureChooser chooser)
+{
+    m_labelInput->setPictureChooser(std::move(chooser));
 }
 
 void TFEnOcean_Device::takeLabel(const DeviceLabel& label)
@@ -663,60 +620,8 @@ void TFEnOcean_Device::takeLabel(const DeviceLabel& label)
         E_DevEnOcean_Secure_Key->setText(keyHex(*label.key, QChar()));
     }
     E_DevEnOcean_ID->setText(deviceIdText(label.id));
-    m_idBefore = E_DevEnOcean_ID->text();
     showKeyBytes();
     showIdReading();
-}
-
-void TFEnOcean_Device::onIdEdited(const QString& text)
-{
-    const qsizetype inserted = insertedLength(m_idBefore, text);
-    m_idBefore = text;
-    if (inserted > 1 && looksLikeLabelText(text) && readLabelText(text).ok())
-        (void)takeLabelText(text);
-}
-
-void TFEnOcean_Device::chooseLabelPicture()
-{
-    const QString title = m_values.lang[TextId::LabelPictureTitle];
-    const QString file = m_chooser(this, title, QStringLiteral("%1 (*.png *.jpg *.jpeg)").arg(title));
-    if (!file.isEmpty())
-        (void)takeLabelPicture(file);
-}
-
-void TFEnOcean_Device::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (!droppedFile(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-}
-
-void TFEnOcean_Device::dropEvent(QDropEvent* event)
-{
-    const QString file = droppedFile(event->mimeData());
-    if (file.isEmpty())
-        return;
-    event->acceptProposedAction();
-    (void)takeLabelPicture(file);
-}
-
-bool TFEnOcean_Device::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == E_DevEnOcean_ID) {
-        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
-            auto* drag = static_cast<QDragMoveEvent*>(event);
-            if (!droppedFile(drag->mimeData()).isEmpty()) {
-                drag->acceptProposedAction();
-                return true;
-            }
-        } else if (event->type() == QEvent::Drop) {
-            auto* drop = static_cast<QDropEvent*>(event);
-            if (!droppedFile(drop->mimeData()).isEmpty()) {
-                dropEvent(drop);
-                return true;
-            }
-        }
-    }
-    return DialogBase::eventFilter(watched, event);
 }
 
 } // namespace tessel::gui

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "gui/enocean/EditMode.h"
+#include "gui/enocean/LabelInput.h"
 #include "gui/widgets/DialogBase.h"
 
 #include <QStringList>
 
 #include <array>
-#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -62,17 +62,13 @@ public:
     bool takeLabelPicture(const QString& file);
 
     // How the button of the label's picture asks for the file; tests answer without a file dialog.
-    using PictureChooser = std::function<QString(QWidget* parent, const QString& title, const QString& filter)>;
-    void setPictureChooser(PictureChooser chooser) { m_chooser = std::move(chooser); }
+    void setPictureChooser(LabelInput::PictureChooser chooser);
 
     EditMode Mode = EditMode::Add;
 
 protected:
     void applyControlTexts() override;
     void showEvent(QShowEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
@@ -90,10 +86,6 @@ private:
     void placeSecureRows(int keyBytesRoom);
     void takeLabel(const DeviceLabel& label);
     void forgetLabel();
-    // A paste puts a whole label's code in at once, a scanner one character after the other: the
-    // paste is taken at once, the scanner's code with the Enter that ends it.
-    void onIdEdited(const QString& text);
-    void chooseLabelPicture();
 
     AppValues& m_values;
 
@@ -134,14 +126,13 @@ private:
     // The tops the design gives the rows from the rolling code down.
     std::array<int, 6> m_rowTops{};
     QStringList m_otherIds;
-    PictureChooser m_chooser;
+    LabelInput* m_labelInput = nullptr;
     // The label last taken: its ID, and its other fields as the line under the ID box shows them
     // while the box still holds that ID.
     std::optional<quint32> m_labelId;
     QString m_labelFields;
     // The key box holds a label's key: shown as dots until the key's bytes are asked for.
     bool m_keyFromLabel = false;
-    QString m_idBefore;
 };
 
 } // namespace tessel::gui
