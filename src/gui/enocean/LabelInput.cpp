@@ -9,6 +9,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 
@@ -100,6 +101,16 @@ bool LabelInput::eventFilter(QObject* watched, QEvent* event)
     if (watched != m_window && watched != m_box)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
+    case QEvent::KeyPress: {
+        // The Enter that ends a scanned code takes it, and goes no further: not to a dialog's default
+        // button, which would act on a box still holding the code.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (watched != m_box || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            !looksLikeLabelText(m_box->text()))
+            break;
+        (void)takeText(m_box->text());
+        return true;
+    }
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);

@@ -16,7 +16,7 @@ struct DeviceLabel;
 namespace tessel::gui {
 
 // The ways a device's label reaches a window: its code pasted into a text box (taken at once) or
-// typed there by a scanner (taken with the Enter that ends it, for which the window calls takeText),
+// typed there by a scanner (taken with the Enter that ends it),
 // a picture dropped on the window or the box, or one chosen from a file. A label that names a device
 // goes to the window's taker; one that does not is refused in an error box, and nothing changes.
 class LabelInput : public QObject
