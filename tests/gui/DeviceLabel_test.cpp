@@ -3,6 +3,7 @@
 #include "enocean/DeviceKey.h"
 #include "enocean/TDevice_EnOcean.h"
 #include "gui/widgets/Prompt.h"
+#include "picture/LabelPicture.h"
 
 #include <QClipboard>
 #include <QMimeData>
@@ -145,6 +146,8 @@ private Q_SLOTS:
 
     void pictureFromAFileOrDropped()
     {
+        if (!codeTextsInImage(QImage()))
+            QSKIP("this build reads no pictures of labels");
         LabelDialog f;
         RecordingPrompter prompts;
         QVERIFY(f.open());
