@@ -223,7 +223,17 @@ void TFDivezaRavaDudo::layoutControls()
          {Btn_New, Btn_Open, Btn_Close, Btn_Info, Btn_Opz, Btn_Prm_Gen, Btn_EnOcean_Access, Btn_CreateBin})
         connect(b, &QPushButton::clicked, this, [this, b] { Btn_Click(b); });
 
-    setFixedSize(694, Btn_CreateBin->y() + 152);
+    m_fit.setClientSize(QSize(694, Btn_CreateBin->y() + 152));
+}
+
+void TFDivezaRavaDudo::setVisible(bool visible)
+{
+    const bool opening = visible && !isVisible();
+    if (opening)
+        m_fit.beforeShow();
+    QWidget::setVisible(visible);
+    if (opening)
+        m_fit.afterShow();
 }
 
 void TFDivezaRavaDudo::createWindows()
