@@ -59,12 +59,12 @@ QMargins ScreenFit::frameMargins() const
     return AssumedFrame;
 }
 
-QSize ScreenFit::fittedSize(QSize natural) const
+QSize ScreenFit::fittedSize(QSize natural, QMargins frame) const
 {
     const QScreen* screen = targetScreen();
     if (!screen)
         return natural;
-    const QSize room = availableArea(screen).size().shrunkBy(frameMargins());
+    const QSize room = availableArea(screen).size().shrunkBy(frame);
     if (natural.width() <= room.width() && natural.height() <= room.height())
         return natural;
     QSize size = natural.boundedTo(room);
@@ -98,6 +98,10 @@ void ScreenFit::setClientSize(QSize size)
 
 void ScreenFit::beforeShow()
 {
+    // Made on the screen it opens on, the window has that screen's scaling from the start; made
+    // elsewhere and moved there, its frame would be reckoned at another screen's for a while.
+    if (QScreen* screen = targetScreen(); screen && !m_window->isVisible())
+        m_window->setScreen(screen);
     if (!m_placedByPixels && m_window->layout()) {
         // The window's own size, unless it is still the one given here at the last showing.
         if (m_natural.isEmpty() || m_window->size() != m_given) {
@@ -121,7 +125,8 @@ void ScreenFit::afterShow()
 
 void ScreenFit::apply(QSize natural)
 {
-    const QSize size = fittedSize(natural);
+    m_frame = frameMargins();
+    const QSize size = fittedSize(natural, m_frame);
     if (size != natural)
         makeScrollable();
     if (m_placedByPixels && m_content)
@@ -214,16 +219,20 @@ void ScreenFit::placeInside()
     const QRect area = availableArea(m_window->screen());
     if (area.isEmpty())
         return;
-    QRect frame = m_window->frameGeometry();
-    if (frame.width() > area.width() || frame.height() > area.height()) {
-        // The frame came out larger than it was thought to be: fit again with the frame now known.
+    // The window's own frame margins: QWidget's copy of them can lag behind a change of screen.
+    const QMargins margins = frameMargins();
+    if (margins != m_frame) {
+        // The size was reckoned with a frame guessed before the window showed: again with its own.
         apply(m_natural.isEmpty() ? m_window->size() : m_natural);
-        frame = m_window->frameGeometry();
     }
+    const QRect frame = m_window->geometry().marginsAdded(margins);
     const QPoint inside(std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())),
                         std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height())));
-    if (inside != frame.topLeft())
-        m_window->move(inside);
+    if (inside == frame.topLeft())
+        return;
+    // move() places the frame by QWidget's copy of the margins; the client lands where it should.
+    const QPoint heldMargin = m_window->geometry().topLeft() - m_window->frameGeometry().topLeft();
+    m_window->move(inside + QPoint(margins.left(), margins.top()) - heldMargin);
 }
 
 } // namespace tessel::gui

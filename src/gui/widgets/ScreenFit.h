@@ -45,8 +45,8 @@ public:
 private:
     QScreen* targetScreen() const;
     QMargins frameMargins() const;
-    // The client size the window should take for a natural size, on its screen.
-    QSize fittedSize(QSize natural) const;
+    // The client size the window should take for a natural size, on its screen, within a frame.
+    QSize fittedSize(QSize natural, QMargins frame) const;
     void apply(QSize natural);
     void makeScrollable();
     void placeInside();
@@ -60,6 +60,8 @@ private:
     QSize m_natural;
     // The size given to the window here, to tell it from a size the user chose since.
     QSize m_given;
+    // The frame that m_given was reckoned with.
+    QMargins m_frame;
     bool m_placedByPixels = false;
     bool m_fixed = false;
 };
