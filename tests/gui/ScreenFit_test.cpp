@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -210,6 +211,52 @@ private Q_SLOTS:
         QVERIFY(device);
         const auto* scroll = device->findChild<QScrollArea*>(QStringLiteral("SB_Fit"));
         QCOMPARE(scroll && scroll->verticalScrollBar()->maximum() > 0, deviceScrolls);
+    }
+
+    void separatorUnderStepFourShowsAtEveryScale_data()
+    {
+        QTest::addColumn<QString>("screen");
+        for (const char* name : {"1600x1000 at 100%", "1600x1000 at 150%", "1280x720 at 175%", "1600x1000 at 200%"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void separatorUnderStepFourShowsAtEveryScale()
+    {
+        QFETCH(QString, screen);
+        QScreen* const target = screenNamed(screen);
+        QVERIFY(target);
+        QTemporaryDir dir;
+        QVERIFY(makeProgramFolder(QDir(dir.path())));
+        RecordingPrompter prompts;
+        TFDivezaRavaDudo main(dir.path());
+        main.move(target->availableGeometry().topLeft() + QPoint(40, 40));
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QCOMPARE(main.screen(), target);
+
+        // The window as painted for its screen, in the screen's own pixels; the line's rows are those
+        // that its one logical pixel touches.
+        const QImage shot = main.grab().toImage();
+        const qreal scale = shot.devicePixelRatio();
+        QCOMPARE(scale, target->devicePixelRatio());
+        const QRect line = main.Shape1->geometry();
+        const int top = static_cast<int>(std::floor(line.top() * scale));
+        const int bottom = static_cast<int>(std::ceil((line.bottom() + 1) * scale)) - 1;
+        const QColor background = main.palette().color(QPalette::Window);
+        int drawn = 0;
+        int columns = 0;
+        for (int x = qRound((line.left() + 2) * scale); x < qRound((line.right() - 2) * scale); ++x) {
+            ++columns;
+            for (int y = top; y <= bottom; ++y) {
+                const QColor pixel = shot.pixelColor(x, y);
+                if (std::abs(pixel.lightness() - background.lightness()) > 64) {
+                    ++drawn;
+                    break;
+                }
+            }
+        }
+        QVERIFY2(drawn == columns,
+                 qPrintable(QStringLiteral("the line shows in %1 of %2 columns").arg(drawn).arg(columns)));
     }
 };
 
