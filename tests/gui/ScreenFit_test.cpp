@@ -1,7 +1,8 @@
-// Every window on the screens of engineers' laptops: 1600x1000 at 150 % and 200 % and 1366x768 at
-// 150 % display scaling, beside a desktop screen at 100 %, side by side as one desktop. A window
-// opens inside the available area of the screen it is on, its OK and Cancel (or Close) in sight; at
-// 100 % it keeps its own size and nothing scrolls.
+// Every window on the screens of engineers' laptops: 1600x1000 at 150 % and 200 %, 1366x768 at 150 %
+// and 1280x720 at 175 % display scaling, beside a desktop screen at 100 %, side by side as one
+// desktop. A window opens inside the available area of the screen it is on, its OK and Cancel (or
+// Close) in sight, and Tab brings what scrolls into view; at 100 % it keeps its own size and nothing
+// scrolls. The line under step 4 shows at every scale.
 #include "gui/WindowTour.h"
 #include "gui/app/TFDivezaRavaDudo.h"
 #include "gui/widgets/Look.h"
@@ -128,6 +129,7 @@ QStringList problemsOfTallestDeviceDialog(QDialog* dialog, const QScreen* screen
     QStringList problems = problemsOf(dialog, screen, atOwnSize);
     QTest::mouseClick(bytes, Qt::LeftButton);
     problems << problemsOf(dialog, screen, atOwnSize);
+    problems << problemsReachingEveryControl(dialog);
     if (atOwnSize && dialog->height() <= before)
         problems << QStringLiteral("the device dialog did not grow for a manual setting");
     return problems;
