@@ -23,11 +23,13 @@ xd_missing_tools()
 }
 
 # Starts Xvfb on a display number of its own choosing (parallel runs never collide) and exports
-# DISPLAY. The screen is fixed, so that windows land at the same places on every run.
+# DISPLAY. The screen is fixed, so that windows land at the same places on every run: 1280x1024, or
+# the size given (WIDTHxHEIGHT).
 xd_start_display()
 {
-    local fdfile="$XD_WORK/display" i
-    Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp 9>"$fdfile" >"$XD_WORK/xvfb.log" 2>&1 &
+    local fdfile="$XD_WORK/display" size=${1:-1280x1024} i
+    rm -f "$fdfile"
+    Xvfb -displayfd 9 -screen 0 "${size}x24" -nolisten tcp 9>"$fdfile" >"$XD_WORK/xvfb.log" 2>&1 &
     XD_XVFB_PID=$!
     for ((i = 0; i < 100; i++)); do
         if [[ -s "$fdfile" ]]; then
@@ -41,6 +43,16 @@ xd_start_display()
     echo "Xvfb did not start:" >&2
     cat "$XD_WORK/xvfb.log" >&2
     return 1
+}
+
+# Ends the display, so that another can start in its place.
+xd_stop_display()
+{
+    if [[ -n "$XD_XVFB_PID" ]]; then
+        kill "$XD_XVFB_PID" 2>/dev/null || true
+        wait "$XD_XVFB_PID" 2>/dev/null || true
+        XD_XVFB_PID=
+    fi
 }
 
 # Ends what this run started: the program (if still running) and the display.

@@ -2,6 +2,7 @@
 // program closed from the main window and its windows deleted as main() deletes them. Windows borrow
 // the application values, the language table and the access window's model; in the sanitizer build a
 // window that reads any of them after it is gone, at any step or at the end, aborts this test.
+#include "gui/WindowTour.h"
 #include "gui/app/TFDivezaRavaDudo.h"
 #include "gui/lang/TFSoftOptions.h"
 #include "gui/widgets/Look.h"
@@ -25,96 +26,9 @@
 
 using namespace tessel;
 using namespace tessel::gui;
+using namespace tessel::gui::tour;
 
 namespace {
-
-const QString ShippedLanguages = QStringLiteral(TESSEL_DATA_DIR "/LANGUAGE");
-const QString ImageFixtures = QStringLiteral(TESSEL_FIXTURES "/image");
-
-bool copyFile(const QString& from, const QString& to)
-{
-    QDir().mkpath(QFileInfo(to).path());
-    return QFile::copy(from, to);
-}
-
-bool writeFile(const QString& path, const QByteArray& content)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
-}
-
-// A program folder with the shipped languages, a catalog and a remembered configuration of one device
-// with two variables, so that every step has something to show. The device address is on loopback.
-bool makeProgramFolder(const QDir& root)
-{
-    const QDir languages(ShippedLanguages);
-    for (const QString& name : languages.entryList(QDir::Files)) {
-        if (!copyFile(languages.filePath(name), root.filePath(QStringLiteral("LANGUAGE/") + name)))
-            return false;
-    }
-    for (const char* name : {"ParGen.xml", "EnOcean.xml"}) {
-        if (!copyFile(ImageFixtures + QStringLiteral("/plant/") + QLatin1String(name),
-                      root.filePath(QStringLiteral("PROJECTS/Plant/") + QLatin1String(name))))
-            return false;
-    }
-    return copyFile(ImageFixtures + QStringLiteral("/eep.xml"), root.filePath(QStringLiteral("CAT_EnOcean/eep.xml"))) &&
-           writeFile(root.filePath(QStringLiteral("Tessel.xml")),
-                     "<Conf_Settings><lastproj><projectname>Plant</projectname></lastproj>"
-                     "<lastipadd><ipaddress>127.0.0.1</ipaddress></lastipadd></Conf_Settings>");
-}
-
-// Clicks button and, once the window it shows is the modal one on top, runs inside (which may open
-// windows over it the same way), then closes the window unless inside did. Gives the object name of
-// the window that opened; empty when none did within ten seconds.
-QString openAndClose(QAbstractButton* button, const std::function<void(QDialog*)>& inside = {})
-{
-    QWidget* const under = QApplication::activeModalWidget();
-    QString opened;
-    QTimer poll;
-    poll.setInterval(5);
-    const QDeadlineTimer deadline(10000);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        const bool fresh = shown && shown != under;
-        if (!fresh && !deadline.hasExpired())
-            return;
-        poll.stop();
-        if (!fresh)
-            return;
-        opened = shown->objectName();
-        if (inside)
-            inside(shown);
-        if (shown->isVisible())
-            shown->reject();
-    });
-    poll.start();
-    QTest::mouseClick(button, Qt::LeftButton);
-    return opened;
-}
-
-QAbstractButton* button(const QWidget* window, const char* name)
-{
-    auto* found = window->findChild<QAbstractButton*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("%s has no button %s", qPrintable(window->objectName()), name);
-    return found;
-}
-
-// Step 3 and every window it opens: the device and variable dialogs over the first device, the
-// variable map, Learn devices and Monitor.
-QStringList openStepThreeWindows(QDialog* access)
-{
-    auto* devices = access->findChild<QListWidget*>(QStringLiteral("LB_ID_Devices_List"));
-    if (!devices || devices->count() == 0)
-        return {QStringLiteral("<no device listed>")};
-    QTest::mouseClick(devices->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      devices->visualItemRect(devices->item(0)).center());
-    QStringList opened;
-    for (const char* name :
-         {"Btn_Modify_Device", "Btn_Add_Variable", "Btn_Variable_Map", "Btn_Learn_Devices", "Btn_Radio_Monitor"})
-        opened.append(openAndClose(button(access, name)));
-    return opened;
-}
 
 LanguageTable tableOf(const QString& language)
 {

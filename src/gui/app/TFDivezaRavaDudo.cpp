@@ -207,9 +207,14 @@ void TFDivezaRavaDudo::layoutControls()
     L_Korvan->setCursor(Qt::PointingHandCursor);
     L_Korvan->installEventFilter(this);
 
+    // Filled rather than drawn as a frame's line: a line one pixel wide falls between the screen's
+    // pixels at 150 % and is not painted, a filled pixel covers at least one of them at every scale.
     Shape1 = new QFrame(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setFrameShape(QFrame::HLine);
+    QPalette linePalette = Shape1->palette();
+    linePalette.setColor(QPalette::Window, linePalette.color(QPalette::WindowText));
+    Shape1->setPalette(linePalette);
+    Shape1->setAutoFillBackground(true);
     Shape1->setGeometry(10, Btn_CreateBin->y() + 51, 674, 1);
 
     L_Step_5 = stepLabel(QStringLiteral("L_Step_5"), 4);
@@ -223,7 +228,17 @@ void TFDivezaRavaDudo::layoutControls()
          {Btn_New, Btn_Open, Btn_Close, Btn_Info, Btn_Opz, Btn_Prm_Gen, Btn_EnOcean_Access, Btn_CreateBin})
         connect(b, &QPushButton::clicked, this, [this, b] { Btn_Click(b); });
 
-    setFixedSize(694, Btn_CreateBin->y() + 152);
+    m_fit.setClientSize(QSize(694, Btn_CreateBin->y() + 152));
+}
+
+void TFDivezaRavaDudo::setVisible(bool visible)
+{
+    const bool opening = visible && !isVisible();
+    if (opening)
+        m_fit.beforeShow();
+    QWidget::setVisible(visible);
+    if (opening)
+        m_fit.afterShow();
 }
 
 void TFDivezaRavaDudo::createWindows()

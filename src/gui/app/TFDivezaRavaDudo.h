@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppValues.h"
+#include "gui/widgets/ScreenFit.h"
 
 #include <QWidget>
 
@@ -35,6 +36,9 @@ public:
     ~TFDivezaRavaDudo() override;
 
     AppValues& values() { return m_values; }
+
+    // Opens the window inside the available area of its screen (see ScreenFit).
+    void setVisible(bool visible) override;
 
     // Creates the other windows once, in their fixed order, hidden.
     void createWindows();
@@ -120,6 +124,7 @@ private:
     AppValues m_values;
     QString m_catalogFile;
     QString m_catalogError; // empty when the catalog was read
+    ScreenFit m_fit{this};
 };
 
 } // namespace tessel::gui

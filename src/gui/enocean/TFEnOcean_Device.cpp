@@ -496,7 +496,6 @@ void TFEnOcean_Device::Change_Form_Size()
 
 void TFEnOcean_Device::setClientHeight(int height)
 {
-    setFixedSize(ClientWidth, height);
     placeChrome(ClientWidth, height);
 }
 

@@ -41,7 +41,7 @@ TFAbout::TFAbout(QWidget* parent) : DialogBase("FAbout", parent)
     initLangPictures();
     openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     setWindowTitle(QStringLiteral("About..."));
-    setFixedSize(ClientSize);
+    setClientSize(ClientSize);
 
     Image2 = new QLabel(this);
     Image2->setObjectName(QStringLiteral("Image2"));
@@ -93,7 +93,7 @@ void TFAbout::showEvent(QShowEvent* event)
     Label12->setText(QString::fromLatin1(DocumentCode));
     for (QLabel* label : {Label2, Label9, Label10, Label12})
         label->adjustSize();
-    setFixedSize(ClientSize);
+    setClientSize(ClientSize);
 }
 
 bool TFAbout::eventFilter(QObject* watched, QEvent* event)

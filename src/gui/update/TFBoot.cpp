@@ -133,7 +133,6 @@ void TFBoot::layoutPanels()
     placeChrome(ClientWidth, height);
     P_IP_Address->setGeometry(0, TitleHeight, ClientWidth, AddressHeight);
     P_Options->setGeometry(0, TitleHeight + AddressHeight, ClientWidth, OptionsHeight);
-    setFixedSize(ClientWidth, height);
 }
 
 void TFBoot::applyControlTexts()

@@ -77,15 +77,27 @@ void DialogBase::Set_Lang()
     applyControlTexts();
 }
 
+void DialogBase::setVisible(bool visible)
+{
+    const bool opening = visible && !isVisible();
+    if (opening)
+        m_fit.beforeShow();
+    QDialog::setVisible(visible);
+    if (opening)
+        m_fit.afterShow();
+}
+
 void DialogBase::addButtonPanel()
 {
     if (P_Button || m_setup.buttons == Buttons::None)
         return;
     if (m_setup.buttons == Buttons::OwnButtons) {
         P_Button = new ButtonPanel(this, ButtonPanel::Kind::Empty);
+        m_fit.setBottomPanel(P_Button);
         return;
     }
     P_Button = new ButtonPanel(this);
+    m_fit.setBottomPanel(P_Button);
     Btn_OK = P_Button->Btn_OK;
     Btn_Cancel = P_Button->Btn_Cancel;
     if (m_setup.fixedButtons) {
@@ -128,8 +140,13 @@ void DialogBase::placeChrome(int width, int height)
 {
     if (P_Title)
         P_Title->setGeometry(0, 0, width, TitlePanel::Height);
-    if (P_Button)
-        P_Button->setGeometry(0, height - ButtonPanel::Height, width, ButtonPanel::Height);
+    // P_Button goes to the bottom of the part of the area that the screen shows.
+    m_fit.setClientSize(QSize(width, height));
+}
+
+void DialogBase::setClientSize(QSize size)
+{
+    m_fit.setClientSize(size);
 }
 
 void deleteChildWindows(QWidget* owner)

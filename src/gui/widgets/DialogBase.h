@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/widgets/Look.h"
+#include "gui/widgets/ScreenFit.h"
 
 #include <QDialog>
 
@@ -60,6 +61,9 @@ public:
     DialogBase(const char* objectName, QWidget* parent);
     ~DialogBase() override;
 
+    // Opens the window inside the available area of its screen (see ScreenFit).
+    void setVisible(bool visible) override;
+
     // Applies the language table: the caption, the header and the button panel's texts, then the
     // window's own controls.
     void Set_Lang();
@@ -86,14 +90,20 @@ protected:
     // For windows that place their controls themselves: makes P_Button, which Tab reaches after the
     // controls made before.
     void addButtonPanel();
-    // P_Title across the top and P_Button across the bottom of a client area of width by height.
+    // P_Title across the top and P_Button across the bottom of a client area of width by height, which
+    // the window takes as its fixed size as far as its screen holds it (the rest then scrolls). Called
+    // again whenever that area changes.
     void placeChrome(int width, int height);
+    // The fixed client size of a window that places its controls by pixels and has no P_Title or
+    // P_Button.
+    void setClientSize(QSize size);
 
 private:
     QVBoxLayout* startStack(int spacing);
 
     const LanguageTable* m_lang = nullptr;
     Setup m_setup;
+    ScreenFit m_fit{this};
 };
 
 // Deletes the windows made over owner (its direct child dialogs, with theirs). A window whose members
