@@ -18,6 +18,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -270,8 +271,15 @@ int main(int argc, char** argv)
     const QString started = QDir::currentPath();
     QDir::setCurrent(screens.path());
     QByteArray platform = "offscreen:configfile=" + screens.fileName().toUtf8();
-    std::vector<char*> arguments(argv, argv + argc);
-    arguments.insert(arguments.begin() + 1, {const_cast<char*>("-platform"), platform.data()});
+    // ctest names the desktop of the other window tests; these screens take its place, and a second
+    // -platform would reach QTest, which refuses what it does not know.
+    std::vector<char*> arguments{argv[0], const_cast<char*>("-platform"), platform.data()};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-platform") == 0 && i + 1 < argc)
+            ++i;
+        else
+            arguments.push_back(argv[i]);
+    }
     int count = static_cast<int>(arguments.size());
     QApplication app(count, arguments.data());
     QDir::setCurrent(started);

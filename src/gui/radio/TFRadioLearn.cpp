@@ -32,7 +32,9 @@ TFRadioLearn::TFRadioLearn(AppValues& values, TEnOcean_Model& model, QWidget* pa
     : DialogBase(values.lang,
                  {.objectName = "TFRadioLearn",
                   .texts = {.caption = TextId::LearnDevices, .description = TextId::LearnDevices},
-                  .buttons = Buttons::None},
+                  // Its own buttons in the bottom panel, which stays in sight when a small screen
+                  // makes the window scroll.
+                  .buttons = Buttons::OwnButtons},
                  parent),
       m_values(values), m_model(model)
 {
@@ -76,13 +78,10 @@ TFRadioLearn::TFRadioLearn(AppValues& values, TEnOcean_Model& model, QWidget* pa
     LV_Senders->header()->setStretchLastSection(true);
     body->addWidget(LV_Senders, 1);
 
-    auto* buttons = new QHBoxLayout;
-    Btn_Add = new FlatButton(QStringLiteral("Btn_Add"), this);
-    Btn_Close = new FlatButton(QStringLiteral("Btn_Close"), this);
-    buttons->addWidget(Btn_Add);
-    buttons->addStretch(1);
-    buttons->addWidget(Btn_Close);
-    body->addLayout(buttons);
+    Btn_Add = new FlatButton(QStringLiteral("Btn_Add"), P_Button);
+    Btn_Close = new FlatButton(QStringLiteral("Btn_Close"), P_Button);
+    P_Button->addLeft(Btn_Add);
+    P_Button->addRight(Btn_Close);
 
     connect(&m_bar->session(), &RadioSession::telegramReceived, this, &TFRadioLearn::onTelegram);
     connect(CK_Threshold, &QCheckBox::toggled, this, &TFRadioLearn::showSenders);

@@ -27,7 +27,9 @@ TFRadioMonitor::TFRadioMonitor(AppValues& values, const TDeviceList& devices, QW
     : DialogBase(values.lang,
                  {.objectName = "TFRadioMonitor",
                   .texts = {.caption = TextId::RadioMonitor, .description = TextId::RadioMonitor},
-                  .buttons = Buttons::None},
+                  // Its own buttons in the bottom panel, which stays in sight when a small screen makes the
+                  // window scroll.
+                  .buttons = Buttons::OwnButtons},
                  parent),
       m_values(values), m_devices(devices)
 {
@@ -49,18 +51,15 @@ TFRadioMonitor::TFRadioMonitor(AppValues& values, const TDeviceList& devices, QW
     L_Security->hide();
     body->addWidget(L_Security);
 
-    auto* buttons = new QHBoxLayout;
-    Btn_Pause = new FlatButton(QStringLiteral("Btn_Pause"), this);
+    Btn_Pause = new FlatButton(QStringLiteral("Btn_Pause"), P_Button);
     Btn_Pause->setCheckable(true);
-    Btn_Clear = new FlatButton(QStringLiteral("Btn_Clear"), this);
-    Btn_Save = new FlatButton(QStringLiteral("Btn_Save"), this);
-    Btn_Close = new FlatButton(QStringLiteral("Btn_Close"), this);
-    buttons->addWidget(Btn_Pause);
-    buttons->addWidget(Btn_Clear);
-    buttons->addWidget(Btn_Save);
-    buttons->addStretch(1);
-    buttons->addWidget(Btn_Close);
-    body->addLayout(buttons);
+    Btn_Clear = new FlatButton(QStringLiteral("Btn_Clear"), P_Button);
+    Btn_Save = new FlatButton(QStringLiteral("Btn_Save"), P_Button);
+    Btn_Close = new FlatButton(QStringLiteral("Btn_Close"), P_Button);
+    P_Button->addLeft(Btn_Pause);
+    P_Button->addLeft(Btn_Clear);
+    P_Button->addLeft(Btn_Save);
+    P_Button->addRight(Btn_Close);
 
     m_chooser = [](QWidget* parent, const QString& suggested) {
         return QFileDialog::getSaveFileName(parent, QString(), suggested);
