@@ -306,4 +306,39 @@ inline constexpr int ShowKeys = 1397;
 inline constexpr int SettingsWriteFailed = 1400; // %1 the settings file, %2 the reason
 inline constexpr int FileWriteFailed = 1401;     // %1 the file, %2 the reason
 
+// Device lists: import and export of CSV (columns, outcomes, reasons) and their buttons.
+inline constexpr int ImportFirstColumn = 1530; // to 1537, one title per ExtraColumn
+inline constexpr int ImportLine = 1538;        // %1 the line, %2 its outcome
+inline constexpr int ImportNewDevice = 1539;   // %1 what the row holds
+inline constexpr int ImportNewProfile = 1540;  // %1 what the row holds
+inline constexpr int ImportNewVariable = 1541; // %1 what the row holds
+inline constexpr int ImportIdentical = 1542;   // %1 what the row holds
+inline constexpr int ImportConflict = 1543;    // %1 the reason
+inline constexpr int ImportRefused = 1544;     // %1 the reason
+inline constexpr int ImportUnreadable = 1545;
+inline constexpr int ImportNoId = 1546;
+inline constexpr int ImportIdNot32 = 1547;        // %1 the ID as written
+inline constexpr int ImportIdReserved = 1548;     // %1 the ID as written
+inline constexpr int ImportId48 = 1549;           // %1 the ID as written
+inline constexpr int ImportBadProfile = 1550;     // %1 the text
+inline constexpr int ImportUnknownProfile = 1551; // %1 the profile
+inline constexpr int ImportUnknownCase = 1552;    // %1 the profile, %2 the case as written
+inline constexpr int ImportUnknownField = 1553;   // %1 the profile, %2 the field as written
+inline constexpr int ImportFieldInCases = 1554;   // %1 the field, %2 the profile, %3 the cases
+inline constexpr int ImportCaseWithoutData = 1555;
+inline constexpr int ImportFifthProfile = 1556; // %1 the ID
+inline constexpr int ImportBadNumber = 1557;    // %1 the column, %2 the text
+inline constexpr int ImportBadBitStart = 1558;  // %1 the Bit Start
+inline constexpr int ImportBadSecurity = 1559;  // %1 the text
+inline constexpr int ImportBadKey = 1560;
+inline constexpr int ImportOtherSettings = 1561;     // %1 the ID, %2 the columns that differ
+inline constexpr int ImportVariableElsewhere = 1562; // %1 the ID, %2 the variable that is there
+inline constexpr int ImportColumnsIgnored = 1563;    // %1 the titles
+inline constexpr int ImportNoIdColumn = 1564;
+inline constexpr int ImportSummary = 1565; // the counts
+inline constexpr int ExportKeysWarning = 1566;
+inline constexpr int ImportLabelUnread = 1567; // %1 why
+inline constexpr int ImportDevices = 1568;     // the access window's button
+inline constexpr int ExportDevices = 1569;     // the access window's button
+
 } // namespace tessel::TextId
