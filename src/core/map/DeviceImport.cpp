@@ -186,6 +186,7 @@ struct Draft
 {
     ImportRowPlan plan;
     bool positionGiven = false;
+    bool bitStartGiven = false;
     int bitSize = 0;
     bool refused() const { return plan.outcome == ImportOutcome::Refused; }
 };
@@ -407,6 +408,7 @@ private:
         if (bitStart && (*bitStart < 0 || *bitStart > 7))
             return m_lang[TextId::ImportBadBitStart].arg(*bitStart);
         draft.positionGiven = position.has_value();
+        draft.bitStartGiven = bitStart.has_value();
         variable.Position = position.value_or(0);
         variable.BitStart = bitStart.value_or(0);
         r.variable = variable;
@@ -439,8 +441,26 @@ MapRow mapRowOf(const ImportRequest& r)
     return row;
 }
 
-// Every row without a Position takes the next whole one after all bits in use, its Bit Start kept.
-void assignPositions(std::vector<Draft>& drafts, const VariableMap& map)
+// The variable the configuration holds already for what the request names, or null.
+const TVarEnOcean* existingVariable(const TDeviceList& devices, const ImportRequest& r)
+{
+    const int d = findDevice(devices, r.id);
+    if (d < 0 || !r.profile || !r.variable)
+        return nullptr;
+    const TDevice_EnOcean& device = *devices[static_cast<std::size_t>(d)];
+    const int e = findUniEntry(device, r.profile->rorgNum, r.profile->funcNum, r.profile->typeNum);
+    if (e < 0)
+        return nullptr;
+    for (const auto& v : device.UnidirectionalList[static_cast<std::size_t>(e)]->VariableList) {
+        if (v->CaseIndex == r.variable->CaseIndex && v->Data == r.variable->Data)
+            return v.get();
+    }
+    return nullptr;
+}
+
+// Every row without a Position takes the next whole one after all bits in use, its Bit Start kept;
+// a row naming a variable the configuration has takes that variable's place, as it asks for nothing new.
+void assignPositions(std::vector<Draft>& drafts, const VariableMap& map, const TDeviceList& devices)
 {
     std::int64_t end = 0;
     const auto occupy = [&end](std::int64_t first, int bitSize) {
@@ -456,6 +476,12 @@ void assignPositions(std::vector<Draft>& drafts, const VariableMap& map)
         if (d.refused() || !d.plan.request.variable || d.positionGiven)
             continue;
         TVarEnOcean& v = *d.plan.request.variable;
+        if (const TVarEnOcean* there = existingVariable(devices, d.plan.request)) {
+            v.Position = there->Position;
+            if (!d.bitStartGiven)
+                v.BitStart = there->BitStart;
+            continue;
+        }
         const std::int64_t position = std::max<std::int64_t>(0, (end - v.BitStart + 7) / 8);
         v.Position = static_cast<int>(std::min<std::int64_t>(position, std::numeric_limits<std::int32_t>::max()));
         d.plan.positionAssigned = true;
@@ -534,7 +560,7 @@ ImportPlan planImport(const DeviceSheet& sheet, const TDeviceList& devices, cons
     TEnOcean_Model work;
     work.DevList = copyDevices(devices);
     VariableMap map = buildVariableMap(work.DevList, catalog);
-    assignPositions(drafts, map);
+    assignPositions(drafts, map, work.DevList);
 
     for (Draft& draft : drafts) {
         ImportRowPlan& row = draft.plan;
