@@ -220,11 +220,10 @@ public:
             return refuse(draft, m_lang[TextId::ImportNoId]);
         case DeviceIdReading::Kind::NotNumber:
         case DeviceIdReading::Kind::Over32:
+        case DeviceIdReading::Kind::Reserved:
             return refuse(draft, m_lang[TextId::ImportIdNot32].arg(idText));
         case DeviceIdReading::Kind::Bits48:
             return refuse(draft, m_lang[TextId::ImportId48].arg(idText));
-        case DeviceIdReading::Kind::Reserved:
-            return refuse(draft, m_lang[TextId::ImportIdReserved].arg(idText));
         }
         r.id = id.id;
         draft.plan.subject = deviceIdText(r.id);
