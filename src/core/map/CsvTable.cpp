@@ -4,6 +4,7 @@
 
 #include <csv.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -137,11 +138,15 @@ CsvTable readCsvTable(const QByteArray& input)
     reading.table = &table;
     reading.utf8 = table.encoding != CsvEncoding::Windows1252;
     Parser parser = newParser(table.delimiter);
-    // Fed one line at a time, so that the line of a fault is known: libcsv counts no lines itself.
+    // Fed one line at a time, so that the line of a fault is known: libcsv counts no lines itself. A
+    // line ends with LF, CR LF, or a CR alone as old files have it.
     qsizetype at = 0;
     while (at < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', at);
-        end = end < 0 ? bytes.size() : end + 1;
+        qsizetype end = at;
+        while (end < bytes.size() && bytes.at(end) != '\n' &&
+               !(bytes.at(end) == '\r' && (end + 1 == bytes.size() || bytes.at(end + 1) != '\n')))
+            ++end;
+        end = std::min(end + 1, bytes.size());
         const std::size_t length = static_cast<std::size_t>(end - at);
         const std::size_t done = csv_parse(parser.get(), bytes.constData() + at, length, onField, onRowEnd, &reading);
         if (done != length) {
@@ -153,7 +158,7 @@ CsvTable readCsvTable(const QByteArray& input)
             parser = newParser(table.delimiter);
         }
         at = end;
-        if (bytes.at(end - 1) == '\n')
+        if (bytes.at(end - 1) == '\n' || bytes.at(end - 1) == '\r')
             ++reading.line;
     }
     if (csv_fini(parser.get(), onField, onRowEnd, &reading) != 0) {

@@ -100,3 +100,13 @@ TEST(CsvTable, AFaultyLineIsMarkedWithItsNumberAndTheReadingGoesOn)
     }
     EXPECT_EQ(table.records[4].fields, (QStringList{"4", "A5-04-01"}));
 }
+
+TEST(CsvTable, LinesEndedByACarriageReturnAloneAreCountedToo)
+{
+    const CsvTable table = readCsvTable("ID,EEP\r1,A5-02-05\r2,\"x\"y\r3,F6-02-01");
+    ASSERT_EQ(table.records.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(table.records[static_cast<std::size_t>(i)].line, i + 1);
+    EXPECT_TRUE(table.records[2].unreadable);
+    EXPECT_EQ(table.records[3].fields, (QStringList{"3", "F6-02-01"}));
+}
