@@ -481,6 +481,52 @@ private Q_SLOTS:
         window.reject();
         QVERIFY(!window.portBar().session().running());
     }
+
+    // A label scanned into the key box gives its key to the secure teach-ins and chooses its sender
+    // once the sender is heard; the key box keeps showing dots.
+    void learnTakesALabelsKeyAndChoosesItsSender()
+    {
+        Values v;
+        TEnOcean_Model model;
+        RecordingPrompter prompts;
+        TFRadioLearn window(v.values, model, nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        test::PseudoTerminal pty;
+        QVERIFY(pty.ok());
+        QVERIFY(startOn(window, pty));
+        QVERIFY(pty.write(frame(0x01, "f630 fefbf71c 30", "01ffffffff5a00")));
+        auto* list = child<QTreeWidget>(window, "LV_Senders");
+        QTRY_COMPARE(list->topLevelItemCount(), 1);
+
+        auto* key = child<QLineEdit>(window, "E_PresharedKey");
+        QCOMPARE(key->echoMode(), QLineEdit::Password);
+        key->setFocus();
+        QTest::keyClicks(key, QStringLiteral("30S01700100+Z0123456789ABCDEF0123456789ABCDEF+30PS3271-A215"));
+        QTest::keyClick(key, Qt::Key_Return);
+        QVERIFY(prompts.entries().empty());
+        QCOMPARE(key->text(), QStringLiteral("0123456789ABCDEF0123456789ABCDEF"));
+        QCOMPARE(key->echoMode(), QLineEdit::Password);
+        QVERIFY(list->selectedItems().isEmpty());
+
+        QVERIFY(pty.write(frame(0x01, "f630 01700100 30", "01ffffffff4000")));
+        QTRY_COMPARE(list->topLevelItemCount(), 2);
+        QCOMPARE(list->selectedItems().size(), 1);
+        QCOMPARE(list->selectedItems().first()->text(0), QStringLiteral("0x01700100"));
+        // Chosen once: the engineer's unchoosing holds when the sender is heard again.
+        list->clearSelection();
+        QVERIFY(pty.write(frame(0x01, "f600 01700100 20", "01ffffffff4000")));
+        QTRY_COMPARE(list->topLevelItem(1)->text(4), QStringLiteral("2"));
+        QVERIFY(list->selectedItems().isEmpty());
+
+        // A code of no EnOcean device says so and fills nothing in.
+        key->selectAll();
+        QTest::keyClicks(key, QStringLiteral("30SE2150017B3C9+30PS3221-A215"));
+        QTest::keyClick(key, Qt::Key_Return);
+        QCOMPARE(prompts.texts().size(), 1);
+        QVERIFY(prompts.texts().first().contains(QStringLiteral("Bluetooth")));
+        window.reject();
+    }
 #endif
 
     void accessWindowOpensBothWindows()

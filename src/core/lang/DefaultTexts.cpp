@@ -462,6 +462,28 @@ constexpr BuiltInText Texts[] = {
     {1567, u"the label cannot be read: %1"},
     {1568, u"Import devices"},
     {1569, u"Export devices"},
+    // Device labels: the text of a label's 2D code and a picture of one.
+    {1570, u"The label's code is empty."},
+    {1571, u"Field %1 of the label's code is empty or does not open with an identifier such as 30S or Z."},
+    {1572, u"The label's code holds the field %1 twice."},
+    {1573, u"The label's code holds no EnOcean ID (no field 30S)."},
+    {1574, u"The label's ID %1 has 48 bits: it is the address of a Bluetooth device, not an EnOcean radio ID."},
+    {1575, u"The label's ID \"%1\" is not 8 hexadecimal digits."},
+    {1576, u"The label's ID %1 is no device's ID."},
+    {1577, u"The label's key (field Z) is not 32 hexadecimal digits."},
+    {1578, u"The picture %1 cannot be read."},
+    {1579, u"No 2D code can be read in the picture %1."},
+    {1580, u"The picture %1 holds %2 codes: take a picture of one label at a time."},
+    {1581, u"Order code"},
+    {1582, u"Product ID"},
+    {1583, u"Revision"},
+    {1584, u"Serial number"},
+    {1585, u"This build of Tessel reads no pictures of labels: scan or type the label's code instead."},
+    {1586, u"Read the device's label from a picture (PNG, JPEG), or drop the picture on this window. A scanner may "
+           u"also type the label's code into the ID box."},
+    {1587, u"Picture of the label"},
+    {1588, u"Label: %1"},
+    {1589, u"A label's code: Enter fills in its ID and key."},
 };
 
 // A duplicated or misplaced index would silently overwrite or drop a text; catch it at compile time.

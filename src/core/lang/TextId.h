@@ -340,5 +340,26 @@ inline constexpr int ExportKeysWarning = 1566;
 inline constexpr int ImportLabelUnread = 1567; // %1 why
 inline constexpr int ImportDevices = 1568;     // the access window's button
 inline constexpr int ExportDevices = 1569;     // the access window's button
+// Device labels: reading the text of a label's 2D code, and a picture of one.
+inline constexpr int LabelEmpty = 1570;
+inline constexpr int LabelMalformedField = 1571; // %1 the field's place in the code, from 1
+inline constexpr int LabelRepeatedField = 1572;  // %1 the identifier
+inline constexpr int LabelNoId = 1573;
+inline constexpr int LabelBluetoothId = 1574; // %1 the 48-bit address
+inline constexpr int LabelBadId = 1575;       // %1 the text after 30S
+inline constexpr int LabelUnusableId = 1576;  // %1 the ID
+inline constexpr int LabelBadKey = 1577;
+inline constexpr int LabelPictureUnreadable = 1578; // %1 the picture's file
+inline constexpr int LabelNoCode = 1579;            // %1 the picture's file
+inline constexpr int LabelSeveralCodes = 1580;      // %1 the picture's file, %2 how many codes
+inline constexpr int LabelOrderCode = 1581;
+inline constexpr int LabelProductId = 1582;
+inline constexpr int LabelRevision = 1583;
+inline constexpr int LabelSerialNumber = 1584;
+inline constexpr int LabelPicturesNotRead = 1585;
+inline constexpr int LabelReadPicture = 1586;  // the device dialog's button for a label's picture
+inline constexpr int LabelPictureTitle = 1587; // the file dialog's title and the name of its pictures
+inline constexpr int LabelShown = 1588;        // %1 the label's other fields, under the ID box
+inline constexpr int LabelTyped = 1589;        // under the ID box while it holds a label's whole code
 
 } // namespace tessel::TextId

@@ -2,6 +2,7 @@
 
 #include "catalog/UEnOcean_Catalog.h"
 #include "common/IntConv.h"
+#include "enocean/DeviceLabel.h"
 #include "lang/TextId.h"
 #include "lang/ULanguage.h"
 #include "map/MapText.h"
@@ -208,28 +209,49 @@ public:
             return refuse(draft, m_lang[TextId::ImportUnreadable]);
         ImportRequest& r = draft.plan.request;
 
+        // A label's code gives the ID and, where it prints one, the key; beside an ID or a key of the
+        // row's own it must name the same.
         const QString idText = cell(record, MapColumn::Id);
-        const QString label = cell(record, ExtraColumn::Label);
-        if (!label.isEmpty())
-            return refuse(draft, m_lang[TextId::ImportLabelUnread].arg(QStringLiteral("not read by this version")));
-        const DeviceIdReading id = readDeviceId(idText);
-        switch (id.kind) {
-        case DeviceIdReading::Kind::Ok:
-            break;
-        case DeviceIdReading::Kind::Empty:
-            return refuse(draft, m_lang[TextId::ImportNoId]);
-        case DeviceIdReading::Kind::NotNumber:
-        case DeviceIdReading::Kind::Over32:
-        case DeviceIdReading::Kind::Reserved:
-            return refuse(draft, m_lang[TextId::ImportIdNot32].arg(idText));
-        case DeviceIdReading::Kind::Bits48:
-            return refuse(draft, m_lang[TextId::ImportId48].arg(idText));
+        std::optional<DeviceLabel> label;
+        if (const QString code = cell(record, ExtraColumn::Label); !code.isEmpty()) {
+            Result<DeviceLabel> read = readLabelText(code, m_lang);
+            if (!read.ok())
+                return refuse(draft, m_lang[TextId::ImportLabelUnread].arg(read.error().message));
+            label = std::move(read).value();
         }
-        r.id = id.id;
+        if (label && idText.isEmpty()) {
+            r.id = label->id;
+        } else {
+            const DeviceIdReading id = readDeviceId(idText);
+            switch (id.kind) {
+            case DeviceIdReading::Kind::Ok:
+                break;
+            case DeviceIdReading::Kind::Empty:
+                return refuse(draft, m_lang[TextId::ImportNoId]);
+            case DeviceIdReading::Kind::NotNumber:
+            case DeviceIdReading::Kind::Over32:
+            case DeviceIdReading::Kind::Reserved:
+                return refuse(draft, m_lang[TextId::ImportIdNot32].arg(idText));
+            case DeviceIdReading::Kind::Bits48:
+                return refuse(draft, m_lang[TextId::ImportId48].arg(idText));
+            }
+            r.id = id.id;
+            if (label && label->id != r.id)
+                return refuse(draft, m_lang[TextId::ImportLabelUnread].arg(
+                                         deviceIdText(label->id) + QStringLiteral(" \u2260 ") + deviceIdText(r.id)));
+        }
         draft.plan.subject = deviceIdText(r.id);
 
         if (const std::optional<QString> fault = readSettings(record, r))
             return refuse(draft, *fault);
+        if (label && label->key) {
+            if (r.key && *r.key != *label->key)
+                return refuse(draft,
+                              m_lang[TextId::ImportLabelUnread].arg(
+                                  sheetColumnTitle(sheetColumn(ExtraColumn::Key), m_lang) + QStringLiteral(" \u2260 ") +
+                                  sheetColumnTitle(sheetColumn(ExtraColumn::Label), m_lang)));
+            r.key = label->key;
+        }
         if (const std::optional<QString> fault = readProfile(record, draft))
             return refuse(draft, *fault);
         return draft;

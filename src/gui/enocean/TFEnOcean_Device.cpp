@@ -2,11 +2,13 @@
 
 #include "app/AppValues.h"
 #include "enocean/DeviceKey.h"
+#include "enocean/DeviceLabel.h"
 #include "enocean/TDevice_EnOcean.h"
 #include "enocean/UEnOcean_Device_Check.h"
 #include "gui/widgets/Look.h"
 #include "gui/widgets/Prompt.h"
 #include "lang/TextId.h"
+#include "radio/Telegram.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -56,6 +58,9 @@ constexpr std::array<int, 6> RowTops = {176, 208, 240, 272, 304, 336};
 // The ID's reading fills the gap between the ID box and the security level box.
 constexpr int IdReadingTop = 72 + EditHeight + 1;
 constexpr int IdReadingHeight = 112 - IdReadingTop - 1;
+// The button of the label's picture sits in the label column, left of the ID box.
+constexpr int ReadLabelWidth = 24;
+constexpr int ReadLabelGap = 4;
 // The warning beside OK: at most this many lines, the rest in its tooltip.
 constexpr int WarningLines = 3;
 constexpr int WarningMargin = 8;
@@ -196,6 +201,13 @@ void TFEnOcean_Device::FormCreate()
     L_DevEnOcean_IdReading->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     L_DevEnOcean_IdReading->setGeometry(LabelLeft, IdReadingTop, InputLeft + InputWidth - LabelLeft, IdReadingHeight);
     L_DevEnOcean_IdReading->hide();
+    Btn_DevEnOcean_ReadLabel = new QToolButton(this);
+    Btn_DevEnOcean_ReadLabel->setObjectName(QStringLiteral("Btn_DevEnOcean_ReadLabel"));
+    Btn_DevEnOcean_ReadLabel->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    Btn_DevEnOcean_ReadLabel->setAutoRaise(true);
+    Btn_DevEnOcean_ReadLabel->setGeometry(InputLeft - ReadLabelGap - ReadLabelWidth, 72, ReadLabelWidth, EditHeight);
+    m_labelInput =
+        new LabelInput(m_values.lang, this, E_DevEnOcean_ID, [this](const DeviceLabel& label) { takeLabel(label); });
     L_DevEnOcean_SecType = makeLabel(QStringLiteral("L_DevEnOcean_SecType"), this, 112);
     CB_DevEnOcean_SecType = makeCombo(QStringLiteral("CB_DevEnOcean_SecType"), this, 112,
                                       {QStringLiteral("Unsecure"), QStringLiteral("Secure Pre Shared Key"),
@@ -276,6 +288,7 @@ void TFEnOcean_Device::FormCreate()
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(CB_DevEnOcean_SecType, &QComboBox::currentIndexChanged, this, &TFEnOcean_Device::Change_Form_Size);
     connect(E_DevEnOcean_ID, &QLineEdit::textChanged, this, &TFEnOcean_Device::showIdReading);
+    connect(Btn_DevEnOcean_ReadLabel, &QToolButton::clicked, m_labelInput, &LabelInput::choosePicture);
     connect(E_DevEnOcean_Secure_Key, &QLineEdit::textChanged, this, [this] {
         showKeyCount();
         showKeyBytes();
@@ -327,9 +340,18 @@ void TFEnOcean_Device::setOtherDeviceIds(const QStringList& ids)
 
 void TFEnOcean_Device::showIdReading()
 {
-    const std::vector<DeviceIdNoteText> notes = deviceIdNotes(E_DevEnOcean_ID->text(), m_otherIds);
+    const QString typed = E_DevEnOcean_ID->text();
     QStringList texts;
     bool warning = false;
+    if (looksLikeLabelText(typed)) {
+        // A scanner is typing a label's code, or has: say what Enter will do with it, or what the
+        // code still lacks.
+        const Result<DeviceLabel> label = readLabelText(typed, m_values.lang);
+        texts.append(label.ok() ? m_values.lang[TextId::LabelTyped] : label.error().message);
+        warning = !label.ok();
+    }
+    const std::vector<DeviceIdNoteText> notes =
+        texts.isEmpty() ? deviceIdNotes(typed, m_otherIds) : std::vector<DeviceIdNoteText>{};
     for (const DeviceIdNoteText& note : notes) {
         QString text = m_values.lang[note.textIndex];
         for (const QString& argument : note.arguments)
@@ -337,6 +359,8 @@ void TFEnOcean_Device::showIdReading()
         texts.append(text);
         warning = warning || note.warning;
     }
+    if (m_labelId && !m_labelFields.isEmpty() && deviceIdNumber(typed) == m_labelId)
+        texts.append(m_values.lang[TextId::LabelShown].arg(m_labelFields));
     L_DevEnOcean_IdReading->setVisible(!texts.isEmpty());
     const QString all = texts.join(QStringLiteral(" \u2013 "));
     // One line fits the gap; what does not fit stays readable in the tooltip.
@@ -357,6 +381,7 @@ void TFEnOcean_Device::showKeyBytes()
     // The bytes are in the label only while it is asked for, so that nothing holds them hidden.
     L_DevEnOcean_Secure_KeyBytes->setText(shown ? keyHex(keyOfInput(E_DevEnOcean_Secure_Key->text())) : QString());
     L_DevEnOcean_Secure_KeyBytes->setTextInteractionFlags(shown ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
+    E_DevEnOcean_Secure_Key->setEchoMode(m_keyFromLabel && !shown ? QLineEdit::Password : QLineEdit::Normal);
 }
 
 void TFEnOcean_Device::showSecurityWarnings()
@@ -417,6 +442,7 @@ void TFEnOcean_Device::applyControlTexts()
         input->setToolTip(lang[text + 1]);
         text += 2;
     }
+    Btn_DevEnOcean_ReadLabel->setToolTip(lang[TextId::LabelReadPicture]);
     showKeyCount();
     showKeyBytes();
     showSecurityWarnings();
@@ -489,12 +515,14 @@ bool TFEnOcean_Device::Check_Data_Device()
 
 void TFEnOcean_Device::prepareAdd()
 {
+    forgetLabel();
     E_DevEnOcean_ID->clear();
     CB_DevEnOcean_SecType->setCurrentIndex(0);
 }
 
 void TFEnOcean_Device::loadDevice(const TDevice_EnOcean& device)
 {
+    forgetLabel();
     E_DevEnOcean_ID->setText(device.Id);
     chooseStored(CB_DevEnOcean_SecType, device.Secure_Type);
     // Stored bytes show as the label prints them; they come back as the same bytes on OK.
@@ -545,8 +573,55 @@ void TFEnOcean_Device::FormShow()
 
 void TFEnOcean_Device::Btn_OKClick()
 {
+    // The Enter that ends a scanned label fills the dialog in; the engineer confirms what it shows.
+    if (looksLikeLabelText(E_DevEnOcean_ID->text())) {
+        (void)m_labelInput->takeText(E_DevEnOcean_ID->text());
+        return;
+    }
     if (Check_Data_Device())
         accept();
+}
+
+void TFEnOcean_Device::forgetLabel()
+{
+    m_labelId.reset();
+    m_labelFields.clear();
+    m_keyFromLabel = false;
+    E_DevEnOcean_Secure_Key->setEchoMode(QLineEdit::Normal);
+}
+
+bool TFEnOcean_Device::takeLabelText(const QString& text)
+{
+    return m_labelInput->takeText(text);
+}
+
+bool TFEnOcean_Device::takeLabelPicture(const QString& file)
+{
+    return m_labelInput->takePicture(file);
+}
+
+void TFEnOcean_Device::setPictureChooser(LabelInput::PictureChooser chooser)
+{
+    m_labelInput->setPictureChooser(std::move(chooser));
+}
+
+void TFEnOcean_Device::takeLabel(const DeviceLabel& label)
+{
+    QStringList fields;
+    for (const LabelField& field : label.fields)
+        fields.append(labelFieldName(field.identifier, m_values.lang) + u' ' + field.value);
+    m_labelId = label.id;
+    m_labelFields = fields.join(QStringLiteral(", "));
+    if (label.key) {
+        // The engineer who chose the manual setting keeps it; the label's key serves it as well.
+        if (CB_DevEnOcean_SecType->currentIndex() != 2)
+            CB_DevEnOcean_SecType->setCurrentIndex(1);
+        m_keyFromLabel = true;
+        E_DevEnOcean_Secure_Key->setText(keyHex(*label.key, QChar()));
+    }
+    E_DevEnOcean_ID->setText(deviceIdText(label.id));
+    showKeyBytes();
+    showIdReading();
 }
 
 } // namespace tessel::gui

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "gui/enocean/EditMode.h"
+#include "gui/enocean/LabelInput.h"
 #include "gui/widgets/DialogBase.h"
 
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -14,6 +16,7 @@ class QToolButton;
 
 namespace tessel {
 struct AppValues;
+struct DeviceLabel;
 struct TDevice_EnOcean;
 } // namespace tessel
 
@@ -50,6 +53,17 @@ public:
     // window sets them before each opening (in modify mode without the device itself).
     void setOtherDeviceIds(const QStringList& ids);
 
+    // A device's label, as a scanner types or a paste puts its code into the ID box, or as a picture
+    // of it: fills in the ID and, for a label with a key, the key (masked until asked for) and
+    // "Secure Pre Shared Key", unless "Secure with Manual Setting" is chosen. The label's other fields
+    // show under the ID box and are stored nowhere. False, after an error box saying why, when the
+    // label names no EnOcean device; the inputs then stay as they were.
+    bool takeLabelText(const QString& text);
+    bool takeLabelPicture(const QString& file);
+
+    // How the button of the label's picture asks for the file; tests answer without a file dialog.
+    void setPictureChooser(LabelInput::PictureChooser chooser);
+
     EditMode Mode = EditMode::Add;
 
 protected:
@@ -70,6 +84,8 @@ private:
     void showIdReading();
     // Moves the rows under the key down while the key's bytes are shown, and back.
     void placeSecureRows(int keyBytesRoom);
+    void takeLabel(const DeviceLabel& label);
+    void forgetLabel();
 
     AppValues& m_values;
 
@@ -78,6 +94,8 @@ private:
     QLineEdit* E_DevEnOcean_ID = nullptr;
     // Shown only while the ID box holds text, in the room between the ID and the security level rows.
     QLabel* L_DevEnOcean_IdReading = nullptr;
+    // Beside the ID box: a picture of the device's label fills in the ID (and key).
+    QToolButton* Btn_DevEnOcean_ReadLabel = nullptr;
     QLabel* L_DevEnOcean_SecType = nullptr;
     QComboBox* CB_DevEnOcean_SecType = nullptr;
     QLabel* L_DevEnOcean_Secure_Key = nullptr;
@@ -108,6 +126,13 @@ private:
     // The tops the design gives the rows from the rolling code down.
     std::array<int, 6> m_rowTops{};
     QStringList m_otherIds;
+    LabelInput* m_labelInput = nullptr;
+    // The label last taken: its ID, and its other fields as the line under the ID box shows them
+    // while the box still holds that ID.
+    std::optional<quint32> m_labelId;
+    QString m_labelFields;
+    // The key box holds a label's key: shown as dots until the key's bytes are asked for.
+    bool m_keyFromLabel = false;
 };
 
 } // namespace tessel::gui

@@ -2,6 +2,8 @@
 
 #include "app/AppValues.h"
 #include "catalog/UEnOcean_Catalog.h"
+#include "enocean/DeviceLabel.h"
+#include "gui/enocean/LabelInput.h"
 #include "gui/radio/RadioPortBar.h"
 #include "gui/widgets/Look.h"
 #include "gui/widgets/Prompt.h"
@@ -89,6 +91,8 @@ TFRadioLearn::TFRadioLearn(AppValues& values, TEnOcean_Model& model, QWidget* pa
         E_PresharedKey->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
         showSenders();
     });
+    m_labelInput =
+        new LabelInput(values.lang, this, E_PresharedKey, [this](const DeviceLabel& label) { takeLabel(label); });
     connect(Btn_Add, &QPushButton::clicked, this, [this] { (void)addSelected(); });
     connect(Btn_Close, &QPushButton::clicked, this, &QDialog::reject);
     Set_Lang();
@@ -167,9 +171,24 @@ void TFRadioLearn::showSenders()
         }
         if (selected.contains(item->data(ColId, Qt::UserRole)))
             item->setSelected(true);
+        if (m_labelId == s.id) {
+            // Chosen once, when the label's sender is first listed: the engineer may unchoose it.
+            item->setSelected(true);
+            LV_Senders->scrollToItem(item);
+            m_labelId.reset();
+        }
     }
     for (int c = 0; c < ColState; ++c)
         LV_Senders->resizeColumnToContents(c);
+}
+
+void TFRadioLearn::takeLabel(const DeviceLabel& label)
+{
+    // A label without a key leaves no key behind: the box held the label's code, not a key.
+    E_PresharedKey->setText(label.key ? keyHex(*label.key, QChar()) : QString());
+    LV_Senders->clearSelection();
+    m_labelId = label.id;
+    showSenders();
 }
 
 LearnAddOutcome TFRadioLearn::addSelected()

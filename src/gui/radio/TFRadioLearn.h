@@ -16,11 +16,13 @@ class QTreeWidget;
 
 namespace tessel {
 struct AppValues;
-}
+struct DeviceLabel;
+} // namespace tessel
 
 namespace tessel::gui {
 
 class FlatButton;
+class LabelInput;
 class RadioPortBar;
 
 // "Learn devices": every sender the gateway hears, once, with what its teach-in told; Add puts the
@@ -54,6 +56,9 @@ private:
     std::map<std::uint32_t, SecureSettings> confirmLearnedSecurity(const std::vector<LearnedSender>& chosen);
     // What a secure teach-in of this sender came to, with the key masked unless the engineer asked.
     QString securityCell(std::uint32_t id) const;
+    // A device's label scanned or pasted into the key box, or its picture dropped on the window: its
+    // key becomes the pre-shared key, and its sender is chosen in the list once it is heard.
+    void takeLabel(const DeviceLabel& label);
 
     AppValues& m_values;
     TEnOcean_Model& m_model;
@@ -71,6 +76,9 @@ private:
     QTreeWidget* LV_Senders = nullptr;
     FlatButton* Btn_Add = nullptr;
     FlatButton* Btn_Close = nullptr;
+    LabelInput* m_labelInput = nullptr;
+    // The ID of the label last taken, until its sender is chosen in the list.
+    std::optional<std::uint32_t> m_labelId;
 };
 
 } // namespace tessel::gui

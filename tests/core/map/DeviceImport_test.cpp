@@ -2,6 +2,8 @@
 // the rows before it, Positions given to rows without one, the spreadsheet files of German and
 // Italian offices, and the round trip of a whole configuration through the device list to byte-equal
 // images.
+#include "QtPrinters.h"
+
 #include "catalog/UEnOcean_Catalog.h"
 #include "enocean/DeviceKey.h"
 #include "enocean/EnOceanFile.h"
@@ -416,4 +418,38 @@ TEST(DeviceImport, AConfigurationRoundTripsThroughItsDeviceListToTheSameImages)
         const ImportPlan again = plan(csv, model.DevList);
         EXPECT_EQ(again.count(ImportOutcome::Identical), static_cast<int>(again.rows.size()));
     }
+}
+
+TEST(DeviceImport, TheLabelColumnGivesTheIdAndTheKey)
+{
+    // The pushbutton module's label as its data sheet prints it, and a label whose ID has 48 bits.
+    const ImportPlan p = plan("Label,ID,EEP,Data,Position,Key\n"
+                              "30S01700100+Z0123456789ABCDEF0123456789ABCDEF+30PS3271-A215+2PDA03,,F6-02-01,"
+                              "Rocker 2nd action,0\n"
+                              "30S01700100+30PS3271-A215,01700100,F6-02-01,2nd Action,1\n"
+                              "30S01700100,05000001\n"
+                              "30S01700100+Z0123456789ABCDEF0123456789ABCDEF,,,,,00112233445566778899AABBCCDDEEFF\n"
+                              "30SE21500010203\n"
+                              "30S0180ABCD+30P\n",
+                              TDeviceList());
+    const QStringList expected = {
+        QStringLiteral("Line 2: new device 0x01700100 F6-02-01 \"Rocker 2nd action\" (Position 0, Bit Start 0)"),
+        QStringLiteral("Line 3: new variable of device 0x01700100 F6-02-01 \"2nd Action\" (Position 1, Bit Start 0)"),
+        QStringLiteral("Line 4: refused: the label cannot be read: 0x01700100 \u2260 0x05000001"),
+        QStringLiteral("Line 5: refused: 0x01700100: the label cannot be read: Key \u2260 Label"),
+        QStringLiteral("Line 6: refused: the label cannot be read: The label's ID E21500010203 has 48 bits: it is "
+                       "the address of a Bluetooth device, not an EnOcean radio ID."),
+        QStringLiteral("Line 7: refused: the label cannot be read: Field 2 of the label's code is empty or does not "
+                       "open with an identifier such as 30S or Z."),
+    };
+    QStringList texts;
+    for (const ImportRowPlan& row : p.rows)
+        texts.append(importRowText(row, english));
+    EXPECT_EQ(texts, expected);
+
+    TEnOcean_Model model;
+    ASSERT_TRUE(applyImport(p, model).ok());
+    ASSERT_EQ(model.DevList.size(), 1u);
+    EXPECT_EQ(model.DevList[0]->Secure_Type, 1); // the label's key: a pre-shared key
+    EXPECT_EQ(keyHex(deviceKey(*model.DevList[0]), QChar()), QStringLiteral("0123456789ABCDEF0123456789ABCDEF"));
 }
