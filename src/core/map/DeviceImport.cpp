@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
 
 namespace tessel {
 namespace {
@@ -88,14 +89,28 @@ QString withoutWarningWord(const QString& text)
     return plain;
 }
 
-int findDevice(const TDeviceList& devices, std::uint32_t id)
+// The first device of each ID in a model that only grows at its end, without reading every ID text
+// again for every row of a long list.
+class DeviceIndex
 {
-    for (std::size_t d = 0; d < devices.size(); ++d) {
-        if (deviceIdNumber(devices[d]->Id) == id)
-            return static_cast<int>(d);
+public:
+    explicit DeviceIndex(const TDeviceList& devices)
+    {
+        for (std::size_t d = 0; d < devices.size(); ++d) {
+            if (const std::optional<std::uint32_t> id = deviceIdNumber(devices[d]->Id))
+                m_first.try_emplace(*id, static_cast<int>(d));
+        }
     }
-    return -1;
-}
+    int find(std::uint32_t id) const
+    {
+        const auto it = m_first.find(id);
+        return it == m_first.end() ? -1 : it->second;
+    }
+    void added(std::uint32_t id, int device) { m_first.try_emplace(id, device); }
+
+private:
+    std::unordered_map<std::uint32_t, int> m_first;
+};
 
 TDeviceList copyDevices(const TDeviceList& devices)
 {
@@ -168,11 +183,13 @@ TDevice_EnOcean newDevice(const ImportRequest& r)
     return device;
 }
 
-Result<void> applyRequest(TEnOcean_Model& model, const ImportRequest& r)
+Result<void> applyRequest(TEnOcean_Model& model, DeviceIndex& index, const ImportRequest& r)
 {
-    int device = findDevice(model.DevList, r.id);
-    if (device < 0)
+    int device = index.find(r.id);
+    if (device < 0) {
         device = model.addDevice(newDevice(r));
+        index.added(r.id, device);
+    }
     if (!r.profile)
         return {};
     const ModelEdit edit =
@@ -441,6 +458,37 @@ private:
     const LanguageTable& m_lang;
 };
 
+MapRow placeOnly(const MapRow& row)
+{
+    MapRow place;
+    place.position = row.position;
+    place.bitStart = row.bitStart;
+    place.bitSize = row.bitSize;
+    return place;
+}
+
+// The map's place check for the candidate, asked of the rows whose bits could meet it only: a list
+// of thousands of rows would otherwise have the whole map copied and sorted for each of them.
+std::vector<MapWarning> clashesOf(const VariableMap& places, const MapRow& candidate)
+{
+    VariableMap nearby;
+    std::vector<int> original;
+    const std::int64_t first = candidate.firstBit();
+    const std::int64_t end = std::max(candidate.endBit(), first + 1);
+    for (std::size_t r = 0; r < places.rows.size(); ++r) {
+        const MapRow& row = places.rows[r];
+        if (row.firstBit() == first || (row.firstBit() < end && first < std::max(row.endBit(), row.firstBit() + 1))) {
+            nearby.rows.push_back(row);
+            original.push_back(static_cast<int>(r));
+        }
+    }
+    std::vector<MapWarning> clashes =
+        placeClashes(nearby, {candidate.position, candidate.bitStart, candidate.bitSize, -1});
+    for (MapWarning& w : clashes)
+        w.row = original[static_cast<std::size_t>(w.row)];
+    return clashes;
+}
+
 MapRow mapRowOf(const ImportRequest& r)
 {
     MapRow row;
@@ -463,9 +511,9 @@ MapRow mapRowOf(const ImportRequest& r)
 }
 
 // The variable the configuration holds already for what the request names, or null.
-const TVarEnOcean* existingVariable(const TDeviceList& devices, const ImportRequest& r)
+const TVarEnOcean* existingVariable(const TDeviceList& devices, const DeviceIndex& index, const ImportRequest& r)
 {
-    const int d = findDevice(devices, r.id);
+    const int d = index.find(r.id);
     if (d < 0 || !r.profile || !r.variable)
         return nullptr;
     const TDevice_EnOcean& device = *devices[static_cast<std::size_t>(d)];
@@ -481,7 +529,8 @@ const TVarEnOcean* existingVariable(const TDeviceList& devices, const ImportRequ
 
 // Every row without a Position takes the next whole one after all bits in use, its Bit Start kept;
 // a row naming a variable the configuration has takes that variable's place, as it asks for nothing new.
-void assignPositions(std::vector<Draft>& drafts, const VariableMap& map, const TDeviceList& devices)
+void assignPositions(std::vector<Draft>& drafts, const VariableMap& map, const TDeviceList& devices,
+                     const DeviceIndex& index)
 {
     std::int64_t end = 0;
     const auto occupy = [&end](std::int64_t first, int bitSize) {
@@ -497,7 +546,7 @@ void assignPositions(std::vector<Draft>& drafts, const VariableMap& map, const T
         if (d.refused() || !d.plan.request.variable || d.positionGiven)
             continue;
         TVarEnOcean& v = *d.plan.request.variable;
-        if (const TVarEnOcean* there = existingVariable(devices, d.plan.request)) {
+        if (const TVarEnOcean* there = existingVariable(devices, index, d.plan.request)) {
             v.Position = there->Position;
             if (!d.bitStartGiven)
                 v.BitStart = there->BitStart;
@@ -580,8 +629,15 @@ ImportPlan planImport(const DeviceSheet& sheet, const TDeviceList& devices, cons
     // The configuration as the rows before each one leave it.
     TEnOcean_Model work;
     work.DevList = copyDevices(devices);
+    DeviceIndex index(work.DevList);
+    // The map names variables in the texts; its copy without names is what the place check copies
+    // for every row, so that a long list does not copy every text of the map for each of its rows.
     VariableMap map = buildVariableMap(work.DevList, catalog);
-    assignPositions(drafts, map, work.DevList);
+    VariableMap places;
+    places.rows.reserve(map.rows.size() + drafts.size());
+    for (const MapRow& row : map.rows)
+        places.rows.push_back(placeOnly(row));
+    assignPositions(drafts, map, work.DevList, index);
 
     for (Draft& draft : drafts) {
         ImportRowPlan& row = draft.plan;
@@ -597,7 +653,7 @@ ImportPlan planImport(const DeviceSheet& sheet, const TDeviceList& devices, cons
             row.outcome = ImportOutcome::Conflict;
             row.reason = reason;
         };
-        const int d = findDevice(work.DevList, r.id);
+        const int d = index.find(r.id);
         const TDevice_EnOcean* device = work.device(d);
         row.outcome = ImportOutcome::NewDevice;
         if (device) {
@@ -645,8 +701,7 @@ ImportPlan planImport(const DeviceSheet& sheet, const TDeviceList& devices, cons
                     lang)));
                 map.rows.pop_back();
             } else {
-                const std::vector<MapWarning> clashes =
-                    placeClashes(map, {candidate.position, candidate.bitStart, candidate.bitSize, -1});
+                const std::vector<MapWarning> clashes = clashesOf(places, candidate);
                 if (!clashes.empty()) {
                     map.rows.push_back(candidate);
                     MapWarning w = clashes.front();
@@ -657,10 +712,11 @@ ImportPlan planImport(const DeviceSheet& sheet, const TDeviceList& devices, cons
             }
         }
         if (row.adds()) {
-            if (const Result<void> applied = applyRequest(work, r); !applied.ok()) {
+            if (const Result<void> applied = applyRequest(work, index, r); !applied.ok()) {
                 row.outcome = ImportOutcome::Refused;
                 row.reason = applied.error().textIndex >= 0 ? lang[applied.error().textIndex] : applied.error().message;
             } else if (r.variable) {
+                places.rows.push_back(placeOnly(candidate));
                 map.rows.push_back(std::move(candidate));
             }
         }
@@ -672,10 +728,11 @@ ImportPlan planImport(const DeviceSheet& sheet, const TDeviceList& devices, cons
 Result<int> applyImport(const ImportPlan& plan, TEnOcean_Model& model)
 {
     int applied = 0;
+    DeviceIndex index(model.DevList);
     for (const ImportRowPlan& row : plan.rows) {
         if (!row.adds())
             continue;
-        if (const Result<void> done = applyRequest(model, row.request); !done.ok()) {
+        if (const Result<void> done = applyRequest(model, index, row.request); !done.ok()) {
             Failure f = done.error();
             f.message = QStringLiteral("line %1: %2").arg(row.line).arg(f.message);
             f.line = row.line;
