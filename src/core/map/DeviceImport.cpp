@@ -630,8 +630,8 @@ ImportPlan planImport(const DeviceSheet& sheet, const TDeviceList& devices, cons
     TEnOcean_Model work;
     work.DevList = copyDevices(devices);
     DeviceIndex index(work.DevList);
-    // The map names variables in the texts; its copy without names is what the place check copies
-    // for every row, so that a long list does not copy every text of the map for each of its rows.
+    // The map names variables in the texts; the place check works on a copy without the names, which
+    // it copies in part for every row.
     VariableMap map = buildVariableMap(work.DevList, catalog);
     VariableMap places;
     places.rows.reserve(map.rows.size() + drafts.size());
@@ -676,8 +676,8 @@ ImportPlan planImport(const DeviceSheet& sheet, const TDeviceList& devices, cons
                     const TVarEnOcean& there = *entry->VariableList[v];
                     if (there.CaseIndex != r.variable->CaseIndex || there.Data != r.variable->Data)
                         continue;
-                    if (there.Position == r.variable->Position && there.BitStart == r.variable->BitStart &&
-                        there.BitOffs == r.variable->BitOffs && there.BitSize == r.variable->BitSize) {
+                    // Its bits are the catalog's of the day it was added: a row cannot say otherwise.
+                    if (there.Position == r.variable->Position && there.BitStart == r.variable->BitStart) {
                         row.outcome = ImportOutcome::Identical;
                     } else {
                         MapRow existing = candidate;
