@@ -3,7 +3,9 @@
 
 #include "comm/UParGen.h"
 #include "common/AtomicFile.h"
+#include "lang/TextId.h"
 #include "lang/ULanguage.h"
+#include "map/DeviceCsv.h"
 #include "map/MapText.h"
 #include "map/VariableMap.h"
 #include "print/MapPdf.h"
@@ -60,8 +62,16 @@ int runMap(const QStringList& arguments)
     const QCommandLineOption strictOption(QStringLiteral("strict"),
                                           QStringLiteral("Exit with 1 when there is any warning (the map is still "
                                                          "written)."));
+    const QCommandLineOption devicesOption(
+        QStringLiteral("devices"), QStringLiteral("csv only: every device, also those without variables, and every "
+                                                  "profile without variables, as a list that import reads back."));
+    const QCommandLineOption keysOption(QStringLiteral("with-keys"),
+                                        QStringLiteral("csv only: the device list (--devices) with the keys, rolling "
+                                                       "codes and the other security settings."));
     parser.addOption(catalogOption);
     parser.addOption(formatOption);
+    parser.addOption(devicesOption);
+    parser.addOption(keysOption);
     parser.addOption(outOption);
     parser.addOption(strictOption);
     parser.addPositionalArgument(QStringLiteral("CONFIG_DIR"), QStringLiteral("Configuration folder."));
@@ -73,6 +83,10 @@ int runMap(const QStringList& arguments)
     const QString format = parser.value(formatOption);
     if (format != FormatCsv && format != FormatJson && format != FormatPdf)
         return usage(QStringLiteral("unknown format '%1': csv, json or pdf\n\n%2").arg(format, parser.helpText()));
+    const bool withKeys = parser.isSet(keysOption);
+    const bool devicesList = withKeys || parser.isSet(devicesOption);
+    if (devicesList && format != FormatCsv)
+        return usage(QStringLiteral("--devices and --with-keys write csv\n\n%1").arg(parser.helpText()));
     if (format == FormatPdf && !parser.isSet(outOption))
         return usage(QStringLiteral("--format pdf needs --out FILE\n\n%1").arg(parser.helpText()));
     ConfigFolder config;
@@ -102,7 +116,11 @@ int runMap(const QStringList& arguments)
             return fail(QStringLiteral("'%1' cannot be written: %2")
                             .arg(QDir::toNativeSeparators(out), written.error().message));
     } else {
-        const QByteArray bytes = format == FormatJson ? mapJson(map, english) : mapCsv(map, english);
+        const QByteArray bytes = format == FormatJson ? mapJson(map, english)
+                                 : devicesList        ? devicesCsv(config.devices, config.catalog, english, withKeys)
+                                                      : mapCsv(map, english);
+        if (withKeys)
+            errLine(QStringLiteral("warning: ") + english[TextId::ExportKeysWarning]);
         if (parser.isSet(outOption)) {
             const QString out = parser.value(outOption);
             if (const Result<void> written = writeFileAtomically(out, bytes); !written.ok())

@@ -132,6 +132,24 @@ ModelEdit TEnOcean_Model::removeDevice(int device)
     return done(device);
 }
 
+ModelEdit TEnOcean_Model::addProfile(int device, const ProfileNumbers& profile)
+{
+    TDevice_EnOcean* target = this->device(device);
+    if (!target)
+        return refused(ModelEditFault::NoSuchDevice);
+    const int existing = findUniEntry(*target, profile.rorgNum, profile.funcNum, profile.typeNum);
+    if (existing >= 0)
+        return done(device, existing);
+    if (profileEntryCount(*target) >= MaxProfileEntries)
+        return refused(ModelEditFault::NoSpaceForEep);
+    auto created = std::make_unique<TRorFunTyp>();
+    created->RorgNum = profile.rorgNum;
+    created->FuncNum = profile.funcNum;
+    created->TypeNum = profile.typeNum;
+    target->UnidirectionalList.push_back(std::move(created));
+    return done(device, static_cast<int>(target->UnidirectionalList.size()) - 1);
+}
+
 ModelEdit TEnOcean_Model::addVariable(int device, const ProfileNumbers& profile, TVarEnOcean variable)
 {
     TDevice_EnOcean* target = this->device(device);
@@ -274,9 +292,19 @@ bool TEnOcean_Model::Save_Configuration(const QString& path)
 
 Result<void> TEnOcean_Model::saveConfiguration(const QString& path)
 {
+    return save(path, false);
+}
+
+Result<void> TEnOcean_Model::saveConfigurationKeepingPrevious(const QString& path)
+{
+    return save(path, true);
+}
+
+Result<void> TEnOcean_Model::save(const QString& path, bool keepPrevious)
+{
     const QByteArray document = enOceanDocument(DevList);
     const bool backupDue = !m_incompletePath.isEmpty() && QFileInfo(m_incompletePath) == QFileInfo(path);
-    if (backupDue && QFileInfo::exists(path)) {
+    if ((backupDue || keepPrevious) && QFileInfo::exists(path)) {
         const QString backup = backupPathFor(path);
         const auto refuse = [&](const QString& reason) {
             Failure f = failure(

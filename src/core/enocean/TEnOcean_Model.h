@@ -68,6 +68,9 @@ public:
     // path + ".bak"; when that copy fails
     // nothing is written.
     Result<void> saveConfiguration(const QString& path);
+    // The same, keeping the previous file as path + ".bak" whatever the last reading was: for a
+    // change made without the engineer looking at each device (an import from a list).
+    Result<void> saveConfigurationKeepingPrevious(const QString& path);
 
     // The device at index, null when there is none.
     TDevice_EnOcean* device(int index);
@@ -80,6 +83,9 @@ public:
     int addDevice(TDevice_EnOcean device);
     // Destroys the device with its profiles and variables.
     ModelEdit removeDevice(int device);
+    // Appends an entry of the profile without variables, unless the device has one already (which
+    // the edit then names). Refused when the new entry would be the device's fifth.
+    ModelEdit addProfile(int device, const ProfileNumbers& profile);
     // Appends the variable to the device's first entry of the profile, or to a new entry of it at the
     // end when there is none. Refused when a new entry would be the device's fifth, counting the
     // smart-acknowledge ones, or when the entry holds the same case and data field already.
@@ -106,6 +112,7 @@ public:
 
 private:
     EnOceanLoadReport readConfiguration(const QString& path);
+    Result<void> save(const QString& path, bool keepPrevious);
 
     QString m_incompletePath; // the file last read incompletely or with a value set aside, until a save replaces it
     // The devices in their file form as the last reading or save left them; a new model is empty.

@@ -2,7 +2,9 @@
 
 #include "app/AppValues.h"
 #include "catalog/UEnOcean_Catalog.h"
+#include "common/AtomicFile.h"
 #include "common/ListAt.h"
+#include "gui/enocean/TFDeviceImport.h"
 #include "gui/enocean/TFEnOcean_Device.h"
 #include "gui/enocean/TFEnOcean_Variable.h"
 #include "gui/map/TFVariableMap.h"
@@ -11,11 +13,16 @@
 #include "gui/widgets/Look.h"
 #include "gui/widgets/Prompt.h"
 #include "lang/TextId.h"
+#include "map/DeviceCsv.h"
+#include "map/DeviceImport.h"
 #include "map/MapText.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -78,7 +85,12 @@ TFEnOcean_SetAccess2::TFEnOcean_SetAccess2(AppValues& values, QWidget* parent)
                   // Step 3 and its dialogs keep the language of the start.
                   .languageChange = LanguageChange::AtNextStart},
                  parent),
-      m_values(values)
+      m_values(values), m_importChooser([](QWidget* p, const QString& suggested, const QString& filter) {
+          return QFileDialog::getOpenFileName(p, QString(), suggested, filter);
+      }),
+      m_exportChooser([](QWidget* p, const QString& suggested, const QString& filter) {
+          return QFileDialog::getSaveFileName(p, QString(), suggested, filter);
+      })
 {
     FormCreate();
 }
@@ -258,6 +270,34 @@ QWidget* TFEnOcean_SetAccess2::buildProfilePart()
         connect(b, &QPushButton::clicked, this, [this, b] { Btn_VariableClick(b); });
     }
     buttons->addStretch(1);
+    // Device lists from and for spreadsheets.
+    Btn_Import_Devices = new FlatButton(QStringLiteral("Btn_Import_Devices"), buttonPanel,
+                                        QApplication::style()->standardIcon(QStyle::SP_DialogOpenButton));
+    Btn_Export_Devices = new FlatButton(QStringLiteral("Btn_Export_Devices"), buttonPanel,
+                                        QApplication::style()->standardIcon(QStyle::SP_DialogSaveButton));
+    for (FlatButton* b : {Btn_Import_Devices, Btn_Export_Devices}) {
+        b->setAutoDefault(false);
+        b->setFixedHeight(ToolButtonSize);
+        buttons->addWidget(b);
+    }
+    CB_Export_Keys = new QCheckBox(buttonPanel);
+    CB_Export_Keys->setObjectName(QStringLiteral("CB_Export_Keys"));
+    buttons->addWidget(CB_Export_Keys);
+    connect(Btn_Import_Devices, &QPushButton::clicked, this, [this] {
+        const QString folder = m_values.folderConf.isEmpty() ? QDir::homePath() : m_values.folderConf;
+        const QString path = m_importChooser(this, folder, QStringLiteral("CSV (*.csv *.txt)"));
+        if (!path.isEmpty())
+            importDevices(path);
+    });
+    connect(Btn_Export_Devices, &QPushButton::clicked, this, [this] {
+        const QString name =
+            m_values.nameConf.isEmpty() ? QStringLiteral("Devices") : m_values.nameConf + QStringLiteral("_Devices");
+        const QString folder = m_values.folderConf.isEmpty() ? QDir::homePath() : m_values.folderConf;
+        const QString path =
+            m_exportChooser(this, QDir(folder).filePath(name + QStringLiteral(".csv")), QStringLiteral("CSV (*.csv)"));
+        if (!path.isEmpty())
+            exportDevices(path);
+    });
     // The USB gateway's two windows: senders learned from the air, and the live telegrams decoded.
     Btn_Learn_Devices = new FlatButton(QStringLiteral("Btn_Learn_Devices"), buttonPanel,
                                        QApplication::style()->standardIcon(QStyle::SP_DriveNetIcon));
@@ -294,6 +334,49 @@ void TFEnOcean_SetAccess2::applyControlTexts()
     Btn_Radio_Monitor->setText(lang[TextId::RadioMonitor]);
     Btn_Variable_Map->setText(lang[TextId::MapTitle]);
     Btn_Variable_Map->setMinimumWidth(Btn_Variable_Map->sizeHint().width());
+    Btn_Import_Devices->setText(lang[TextId::ImportDevices]);
+    Btn_Export_Devices->setText(lang[TextId::ExportDevices]);
+    CB_Export_Keys->setText(lang[TextId::ExportWithKeys]);
+    for (FlatButton* b : {Btn_Import_Devices, Btn_Export_Devices})
+        b->setMinimumWidth(b->sizeHint().width());
+}
+
+void TFEnOcean_SetAccess2::importDevices(const QString& path)
+{
+    const LanguageTable& lang = m_values.lang;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        showError(this, QDir::toNativeSeparators(path) + QStringLiteral(": ") + file.errorString());
+        return;
+    }
+    const Result<DeviceSheet> sheet = readDeviceSheet(file.readAll(), columnTitleLanguages(m_values.languageFolder));
+    if (!sheet.ok()) {
+        showError(this, lang[sheet.error().textIndex]);
+        return;
+    }
+    if (!FDeviceImport)
+        FDeviceImport = new TFDeviceImport(lang, this);
+    FDeviceImport->showPlan(path, planImport(sheet.value(), m_model.DevList, catalog(), lang));
+    if (FDeviceImport->exec() != QDialog::Accepted)
+        return;
+    const Result<int> applied = applyImport(FDeviceImport->plan(), m_model);
+    if (!applied.ok())
+        showError(this, applied.error().message);
+    Show_EnOcean_Device_List();
+}
+
+bool TFEnOcean_SetAccess2::exportDevices(const QString& path)
+{
+    const LanguageTable& lang = m_values.lang;
+    const bool withKeys = CB_Export_Keys->isChecked();
+    const Result<void> written = writeFileAtomically(path, devicesCsv(m_model.DevList, catalog(), lang, withKeys));
+    if (!written.ok()) {
+        showError(this, lang[TextId::FileWriteFailed].arg(QDir::toNativeSeparators(path), written.error().message));
+        return false;
+    }
+    if (withKeys)
+        showWarning(this, lang[TextId::ExportKeysWarning]);
+    return true;
 }
 
 void TFEnOcean_SetAccess2::showVariableMap()

@@ -3,7 +3,10 @@
 #include "enocean/TEnOcean_Model.h"
 #include "gui/widgets/DialogBase.h"
 
+#include <functional>
+
 class QAction;
+class QCheckBox;
 class QFrame;
 class QLabel;
 class QListWidget;
@@ -22,6 +25,7 @@ class TCatalog_EnOcean;
 namespace tessel::gui {
 
 class FlatButton;
+class TFDeviceImport;
 class TFEnOcean_Device;
 class TFEnOcean_Variable;
 class TFRadioLearn;
@@ -90,6 +94,20 @@ public:
     void showVariableMap();
     TFVariableMap* variableMapWindow() const { return FVariableMap; }
 
+    // Asks for a file: the suggested one and the dialog's filter; an empty answer cancels.
+    using PathChooser = std::function<QString(QWidget* parent, const QString& suggested, const QString& filter)>;
+    // Tests answer the file questions of the import and the export themselves.
+    void setImportChooser(PathChooser chooser) { m_importChooser = std::move(chooser); }
+    void setExportChooser(PathChooser chooser) { m_exportChooser = std::move(chooser); }
+
+    // Reads the device list at path and shows every row's outcome; when the engineer accepts, the rows
+    // that are fine go into the window's devices, to be saved by OK like any other change.
+    void importDevices(const QString& path);
+    TFDeviceImport* importWindow() const { return FDeviceImport; }
+    // Writes the devices as a list, with their keys and security settings when the box is ticked;
+    // true when the file was written.
+    bool exportDevices(const QString& path);
+
     // Escape, Cancel and the close box all end here: with unsaved changes the user is asked first.
     void reject() override;
 
@@ -146,11 +164,17 @@ private:
     FlatButton* Btn_Learn_Devices = nullptr;
     FlatButton* Btn_Radio_Monitor = nullptr;
     FlatButton* Btn_Variable_Map = nullptr;
+    FlatButton* Btn_Import_Devices = nullptr;
+    FlatButton* Btn_Export_Devices = nullptr;
+    QCheckBox* CB_Export_Keys = nullptr;
     TFEnOcean_Device* FEnOcean_Device = nullptr;
     TFEnOcean_Variable* FEnOcean_Variable = nullptr;
     TFRadioLearn* FRadioLearn = nullptr; // made on first use
     TFRadioMonitor* FRadioMonitor = nullptr;
-    TFVariableMap* FVariableMap = nullptr; // made on first use
+    TFVariableMap* FVariableMap = nullptr;   // made on first use
+    TFDeviceImport* FDeviceImport = nullptr; // made on first use
+    PathChooser m_importChooser;
+    PathChooser m_exportChooser;
 };
 
 } // namespace tessel::gui

@@ -113,6 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{1496, u"Variable map: %1 warnings"}, TextCase{1498, u" "},
         TextCase{1520, u"The variable map was written to %1."}, TextCase{1521, u"manufacturer %1"},
         TextCase{1522, u" "},
+        // device lists: the first extra column, an outcome, the last button
+        TextCase{1530, u"Key"}, TextCase{1538, u"Line %1: %2"}, TextCase{1569, u"Export devices"},
         // device labels
         TextCase{1573, u"The label's code holds no EnOcean ID (no field 30S)."}, TextCase{1584, u"Serial number"},
         TextCase{1588, u"Label: %1"}, TextCase{1590, u" "}, TextCase{2099, u" "}));
@@ -127,7 +129,7 @@ TEST(BuiltInTexts, BlocksOfAbsentWindowsAreBlankThroughout)
     const QStringList texts = builtInTexts();
     for (const auto& [first, last] : {std::pair{800, 899}, std::pair{1347, 1349}, std::pair{1398, 1399},
                                       std::pair{1402, 1439}, std::pair{1441, 1459}, std::pair{1472, 1479},
-                                      std::pair{1498, 1519}, std::pair{1522, 1569}, std::pair{1590, 2099}})
+                                      std::pair{1498, 1519}, std::pair{1522, 1529}, std::pair{1590, 2099}})
         for (int i = first; i <= last; ++i)
             EXPECT_EQ(texts.at(i), Blank) << "entry " << i;
 }
