@@ -68,6 +68,7 @@ private Q_SLOTS:
                                          QStringLiteral("FVariableMap"),
                                          QStringLiteral("TFRadioLearn"),
                                          QStringLiteral("TFRadioMonitor"),
+                                         QStringLiteral("FDeviceImport"),
                                          QStringLiteral("FBoot"),
                                          QStringLiteral("FSoftOptions")};
         const QStringList languages = {QStringLiteral("English"), QStringLiteral("Deutsch"),

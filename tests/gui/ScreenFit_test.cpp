@@ -205,6 +205,7 @@ private Q_SLOTS:
                                          QStringLiteral("FVariableMap"),
                                          QStringLiteral("TFRadioLearn"),
                                          QStringLiteral("TFRadioMonitor"),
+                                         QStringLiteral("FDeviceImport"),
                                          QStringLiteral("FBoot"),
                                          QStringLiteral("FSoftOptions")};
         QCOMPARE(opened, everyWindow);

@@ -4,6 +4,8 @@
 // way to click a button and act inside the modal window that it opens. Shared by the window tests
 // that walk through the whole program.
 
+#include "gui/enocean/TFEnOcean_SetAccess2.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -20,6 +22,7 @@ namespace tessel::gui::tour {
 
 inline const QString ShippedLanguages = QStringLiteral(TESSEL_DATA_DIR "/LANGUAGE");
 inline const QString ImageFixtures = QStringLiteral(TESSEL_FIXTURES "/image");
+inline const QString DeviceListFixture = QStringLiteral(TESSEL_FIXTURES "/import/calc_de.csv");
 
 inline bool copyFile(const QString& from, const QString& to)
 {
@@ -91,7 +94,8 @@ inline QAbstractButton* button(const QWidget* window, const char* name)
 }
 
 // Step 3 and every window it opens: the device and variable dialogs over the first device, the
-// variable map, Learn devices and Monitor; inside runs in each of them as in openAndClose.
+// variable map, Learn devices, Monitor and the preview of a device list to import; inside runs in
+// each of them as in openAndClose.
 inline QStringList openStepThreeWindows(QDialog* access, const std::function<void(QDialog*)>& inside = {})
 {
     auto* devices = access->findChild<QListWidget*>(QStringLiteral("LB_ID_Devices_List"));
@@ -103,6 +107,10 @@ inline QStringList openStepThreeWindows(QDialog* access, const std::function<voi
     for (const char* name :
          {"Btn_Modify_Device", "Btn_Add_Variable", "Btn_Variable_Map", "Btn_Learn_Devices", "Btn_Radio_Monitor"})
         opened.append(openAndClose(button(access, name), inside));
+    if (auto* setAccess = qobject_cast<TFEnOcean_SetAccess2*>(access)) {
+        setAccess->setImportChooser([](QWidget*, const QString&, const QString&) { return DeviceListFixture; });
+        opened.append(openAndClose(button(access, "Btn_Import_Devices"), inside));
+    }
     return opened;
 }
 
