@@ -401,18 +401,31 @@ private:
         // The field by Data, else by Shortcut (also a shortcut written under Data): exactly first, then
         // regardless of letter case; one hit per case.
         const QString& wanted = data.isEmpty() ? shortcut : data;
+        // A case may hold two fields of one name (a light sensor's two illuminations): the row's bit
+        // offset, as the map writes it, or else its shortcut tells which one it means.
+        std::optional<int> bitOffset;
+        if (const std::optional<QString> fault = readInt(record, sheetColumn(MapColumn::BitOffset), bitOffset))
+            return fault;
         std::vector<std::pair<int, const TDataField*>> found;
         for (const bool byShortcut : {data.isEmpty(), true}) {
             for (const Qt::CaseSensitivity sensitivity : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
                 for (std::size_t c = 0; c < type->List_Case.size(); ++c) {
                     if (caseIndex && static_cast<int>(c) != *caseIndex)
                         continue;
+                    const TDataField* hit = nullptr;
                     for (const auto& field : type->List_Case[c]->List_DataField) {
-                        if ((byShortcut ? field->Shortcut : field->Data).compare(wanted, sensitivity) == 0) {
-                            found.emplace_back(static_cast<int>(c), field.get());
+                        if ((byShortcut ? field->Shortcut : field->Data).compare(wanted, sensitivity) != 0)
+                            continue;
+                        const bool sameBits = bitOffset && field->BitOffs == *bitOffset;
+                        const bool sameShortcut =
+                            !byShortcut && !shortcut.isEmpty() && field->Shortcut.compare(shortcut, sensitivity) == 0;
+                        if (!hit || sameBits || sameShortcut)
+                            hit = field.get();
+                        if (sameBits)
                             break;
-                        }
                     }
+                    if (hit)
+                        found.emplace_back(static_cast<int>(c), hit);
                 }
                 if (!found.empty())
                     break;

@@ -453,3 +453,33 @@ TEST(DeviceImport, TheLabelColumnGivesTheIdAndTheKey)
     EXPECT_EQ(model.DevList[0]->Secure_Type, 1); // the label's key: a pre-shared key
     EXPECT_EQ(keyHex(deviceKey(*model.DevList[0]), QChar()), QStringLiteral("0123456789ABCDEF0123456789ABCDEF"));
 }
+
+TEST(DeviceImport, AFieldWhoseNameRepeatsInItsCaseComesBackWithItsOwnBits)
+{
+    // The light sensor's case has two fields named Illumination: ILL2 at bit 8 and ILL1 at bit 16.
+    TDeviceList original;
+    auto sensor = std::make_unique<TDevice_EnOcean>();
+    sensor->Id = QStringLiteral("0x0180A1B2");
+    sensor->UnidirectionalList.push_back(entry(0xA5, 0x06, 0x01, {variable("Illumination", 0, 16, 8, 4)}));
+    original.push_back(std::move(sensor));
+
+    const QByteArray csv = devicesCsv(original, catalog(), english, false);
+    const ImportPlan p = plan(csv, TDeviceList());
+    ASSERT_TRUE(p.clean()) << csv.constData();
+    TEnOcean_Model model;
+    ASSERT_TRUE(applyImport(p, model).ok());
+    expectSameDevices(original, model.DevList);
+    QTemporaryDir dir;
+    EXPECT_EQ(compiled(original, dir.filePath(QStringLiteral("before"))).second.toHex(),
+              compiled(model.DevList, dir.filePath(QStringLiteral("after"))).second.toHex());
+
+    // An installer's list names the field by its data and its shortcut.
+    for (const auto& [shortcut, bitOffs] : {std::pair{"ILL1", 16}, std::pair{"ill2", 8}}) {
+        const ImportPlan listed =
+            plan(QByteArray("ID;EEP;Data;Shortcut;Position\n0x0180A1B2;A5-06-01;Illumination;") + shortcut + ";0\n",
+                 TDeviceList());
+        ASSERT_EQ(listed.rows.size(), 1u);
+        ASSERT_TRUE(listed.rows[0].request.variable) << shortcut;
+        EXPECT_EQ(listed.rows[0].request.variable->BitOffs, bitOffs) << shortcut;
+    }
+}
