@@ -44,14 +44,20 @@ DeviceIdReading idOf(std::uint64_t value)
 DeviceIdReading hexId(QStringView digits)
 {
     using Kind = DeviceIdReading::Kind;
-    if (digits.size() == 12)
-        return {Kind::Bits48, 0};
     std::uint64_t value = 0;
+    bool over = false;
     for (const QChar c : digits) {
-        if (value > 0xFFFFFFFFull)
-            return {Kind::Over32, 0};
+        over = over || value > 0xFFFFFFFFull;
+        if (over)
+            break;
         value = value * 16 + static_cast<std::uint64_t>(hexDigit(c));
     }
+    // Labels print the 32-bit ID in a 48-bit field, its first four digits zero; any other twelve
+    // digits are a Bluetooth device's address.
+    if (digits.size() == 12 && (over || value > 0xFFFFFFFFull))
+        return {Kind::Bits48, 0};
+    if (over)
+        return {Kind::Over32, 0};
     return idOf(value);
 }
 

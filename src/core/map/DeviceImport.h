@@ -26,7 +26,7 @@ struct DeviceIdReading
         Empty,
         NotNumber, // no ID written in any form this reader knows
         Over32,    // a number beyond 32 bits
-        Bits48,    // 12 hexadecimal digits: a Bluetooth device's address
+        Bits48,    // 12 hexadecimal digits beyond 32 bits: a Bluetooth device's address
         Reserved   // 0 or 0xFFFFFFFF, which name no single device
     };
     Kind kind = Kind::Empty;

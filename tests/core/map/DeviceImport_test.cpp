@@ -114,6 +114,8 @@ TEST(DeviceImport, IdsInTheFormsListsAndLabelsWriteThem)
         {"4294967296", Kind::Over32, 0},
         {"E2:15:00:01:02:03", Kind::Bits48, 0},
         {"E21500010203", Kind::Bits48, 0},
+        {"00:00:01:A2:B3:C4", Kind::Ok, 0x01A2B3C4}, // the 48-bit field of a label's 30S
+        {"000001A2B3C4", Kind::Ok, 0x01A2B3C4},
         {"0", Kind::Reserved, 0},
         {"0x00000000", Kind::Reserved, 0},
         {"FFFFFFFF", Kind::Reserved, 0xFFFFFFFF},
