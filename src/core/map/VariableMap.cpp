@@ -26,13 +26,20 @@ ProfileInCatalog findProfile(const TCatalog_EnOcean& catalog, int rorgNum, int f
     return {catalog.findRorg(rorgNum), catalog.findFunc(rorgNum, funcNum), catalog.findType(rorgNum, funcNum, typeNum)};
 }
 
-const TDataField* findField(const TCase& c, const QString& data)
+// The field of the variable's name; where the case holds two of that name (a light sensor's two
+// illuminations, each with its own scale), the one at the variable's bits.
+const TDataField* findField(const TCase& c, const TVarEnOcean& var)
 {
+    const TDataField* named = nullptr;
     for (const auto& field : c.List_DataField) {
-        if (field->Data == data)
+        if (field->Data != var.Data)
+            continue;
+        if (field->BitOffs == var.BitOffs)
             return field.get();
+        if (!named)
+            named = field.get();
     }
-    return nullptr;
+    return named;
 }
 
 MapRow makeRow(const TDevice_EnOcean& device, const TRorFunTyp& entry, const TVarEnOcean& var,
@@ -67,7 +74,7 @@ MapRow makeRow(const TDevice_EnOcean& device, const TRorFunTyp& entry, const TVa
         return row;
     }
     row.caseTitle = c->Title;
-    const TDataField* field = findField(*c, var.Data);
+    const TDataField* field = findField(*c, var);
     if (!field) {
         row.gap = CatalogGap::Field;
         return row;

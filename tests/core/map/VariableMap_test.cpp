@@ -468,3 +468,17 @@ TEST(VariableMap, JsonKeepsNumbersAndWarningKinds)
     EXPECT_EQ(warning[QStringLiteral("kind")].toString(), QStringLiteral("negative_position"));
     EXPECT_EQ(warning[QStringLiteral("rows")].toArray(), QJsonArray{0});
 }
+
+TEST(VariableMap, ATwiceNamedFieldShowsTheFactsOfTheOneAtItsBits)
+{
+    // The light sensor's case names two fields Illumination: ILL2 at bit 8 (300 to 30000 lx) and
+    // ILL1 at bit 16 (600 to 60000 lx).
+    TCatalog_EnOcean shipped;
+    ASSERT_TRUE(shipped.Read_Cat_EnOcean_XML(QStringLiteral(TESSEL_DATA_DIR "/CAT_EnOcean/eep.xml")));
+    Model m;
+    m.device("0x0180A1B2", {{0xA5, 0x06, 0x01, 0, "Illumination", 16, 8, 0, 0}});
+    const VariableMap map = buildVariableMap(m.devices, shipped);
+    ASSERT_EQ(map.rows.size(), 1u);
+    EXPECT_EQ(cell(map.rows[0], MapColumn::Shortcut), QStringLiteral("ILL1"));
+    EXPECT_EQ(cell(map.rows[0], MapColumn::ScaleMax), QStringLiteral("60000"));
+}
