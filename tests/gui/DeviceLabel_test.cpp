@@ -114,15 +114,27 @@ private Q_SLOTS:
         QVERIFY(prompts.entries().empty());
         f.expectPushbutton(2);
 
-        // A label without a key leaves the security as the engineer set it.
+        // A label without a key leaves the security as the engineer set it, without the key of the
+        // label before, which is another device's.
         f.ui.E_DevEnOcean_ID->selectAll();
         QGuiApplication::clipboard()->setText(QStringLiteral("30S000001910EB8+1P000C00000002+10Z00+11ZFFFFFFFE"));
         QTest::keyClick(f.ui.E_DevEnOcean_ID, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(f.ui.E_DevEnOcean_ID->text(), QStringLiteral("0x01910EB8"));
         QCOMPARE(f.ui.CB_DevEnOcean_SecType->currentIndex(), 2);
-        QCOMPARE(f.ui.E_DevEnOcean_Secure_Key->text(), LabelKey);
+        QCOMPARE(f.ui.E_DevEnOcean_Secure_Key->text(), QString());
         QVERIFY(f.ui.L_DevEnOcean_IdReading->toolTip().endsWith(
             QStringLiteral("Label: Product ID 000C00000002, 10Z 00, 11Z FFFFFFFE")));
+
+        // Without the manual setting, the level the label's key set goes with it.
+        f.ui.CB_DevEnOcean_SecType->setCurrentIndex(0);
+        for (const QString& code : {PushbuttonLabel, QStringLiteral("30S000001910EB8+1P000C00000002")}) {
+            f.ui.E_DevEnOcean_ID->selectAll();
+            QGuiApplication::clipboard()->setText(code);
+            QTest::keyClick(f.ui.E_DevEnOcean_ID, Qt::Key_V, Qt::ControlModifier);
+        }
+        QCOMPARE(f.ui.E_DevEnOcean_ID->text(), QStringLiteral("0x01910EB8"));
+        QCOMPARE(f.ui.CB_DevEnOcean_SecType->currentIndex(), 0);
+        QCOMPARE(f.ui.E_DevEnOcean_Secure_Key->text(), QString());
     }
 
     // A code that names no EnOcean device says why and fills nothing in.

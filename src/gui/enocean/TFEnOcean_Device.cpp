@@ -612,11 +612,19 @@ void TFEnOcean_Device::takeLabel(const DeviceLabel& label)
     m_labelId = label.id;
     m_labelFields = fields.join(QStringLiteral(", "));
     if (label.key) {
+        if (!m_keyFromLabel)
+            m_levelBeforeLabelKey = CB_DevEnOcean_SecType->currentIndex();
         // The engineer who chose the manual setting keeps it; the label's key serves it as well.
         if (CB_DevEnOcean_SecType->currentIndex() != 2)
             CB_DevEnOcean_SecType->setCurrentIndex(1);
         m_keyFromLabel = true;
         E_DevEnOcean_Secure_Key->setText(keyHex(*label.key, QChar()));
+    } else if (m_keyFromLabel) {
+        // The key in the box is the label's taken before, another device's: it goes with its level.
+        m_keyFromLabel = false;
+        E_DevEnOcean_Secure_Key->clear();
+        if (CB_DevEnOcean_SecType->currentIndex() == 1)
+            CB_DevEnOcean_SecType->setCurrentIndex(m_levelBeforeLabelKey);
     }
     E_DevEnOcean_ID->setText(deviceIdText(label.id));
     showKeyBytes();

@@ -133,6 +133,8 @@ private:
     QString m_labelFields;
     // The key box holds a label's key: shown as dots until the key's bytes are asked for.
     bool m_keyFromLabel = false;
+    // The level the security had before a label's key set it.
+    int m_levelBeforeLabelKey = 0;
 };
 
 } // namespace tessel::gui
