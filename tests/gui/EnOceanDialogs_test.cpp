@@ -374,6 +374,49 @@ private Q_SLOTS:
         QVERIFY(count->isHidden());
     }
 
+    // A key the configuration already holds is not shown to whoever watches the screen until the
+    // engineer asks for it; a key being typed for a new device is seen as it is typed.
+    void aStoredKeyStaysMaskedUntilAskedFor()
+    {
+        DeviceDialog f;
+        TFEnOcean_Device& d = f.dialog;
+        const DeviceControls dui{d};
+        QLineEdit* key = dui.E_DevEnOcean_Secure_Key;
+        TDevice_EnOcean stored;
+        stored.Secure_Type = 1;
+        stored.Key = QStringLiteral("Plant-key-2026!!");
+        for (const bool asBytes : {false, true}) {
+            if (asBytes)
+                setDeviceKey(stored, *keyFromHex(u"869FAB7D296C9E48CE1BF34D0637358A"));
+            d.loadDevice(stored);
+            d.show();
+            QCOMPARE(key->echoMode(), QLineEdit::Password);
+            QTest::mouseClick(dui.Btn_DevEnOcean_Secure_KeyShow, Qt::LeftButton);
+            QCOMPARE(key->echoMode(), QLineEdit::Normal);
+            QTest::mouseClick(dui.Btn_DevEnOcean_Secure_KeyShow, Qt::LeftButton);
+            QCOMPARE(key->echoMode(), QLineEdit::Password);
+            d.hide();
+        }
+
+        // Masked or not, the key is the same on OK.
+        d.loadDevice(stored);
+        d.show();
+        TDevice_EnOcean again;
+        d.storeDevice(again);
+        QCOMPARE(again.KeyBytesStored, stored.KeyBytesStored);
+
+        // Emptied for a new key, the box shows what is typed; so does the box of a new device.
+        key->clear();
+        QCOMPARE(key->echoMode(), QLineEdit::Normal);
+        QTest::keyClicks(key, QStringLiteral("new"));
+        QCOMPARE(key->echoMode(), QLineEdit::Normal);
+        d.hide();
+        d.loadDevice(stored);
+        d.prepareAdd();
+        d.show();
+        QCOMPARE(key->echoMode(), QLineEdit::Normal);
+    }
+
     // Labels print a key as 32 hexadecimal digits, often in pairs: pasted or typed whole it is the
     // 16 bytes it spells, and comes back as they are; any other text still stops at 16 characters.
     void keyBoxTakesALabelsKey()

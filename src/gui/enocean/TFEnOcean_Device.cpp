@@ -381,7 +381,10 @@ void TFEnOcean_Device::showKeyBytes()
     // The bytes are in the label only while it is asked for, so that nothing holds them hidden.
     L_DevEnOcean_Secure_KeyBytes->setText(shown ? keyHex(keyOfInput(E_DevEnOcean_Secure_Key->text())) : QString());
     L_DevEnOcean_Secure_KeyBytes->setTextInteractionFlags(shown ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
-    E_DevEnOcean_Secure_Key->setEchoMode(m_keyFromLabel && !shown ? QLineEdit::Password : QLineEdit::Normal);
+    if (E_DevEnOcean_Secure_Key->text().isEmpty())
+        m_storedKeyMasked = false;
+    const bool masked = (m_keyFromLabel || m_storedKeyMasked) && !shown;
+    E_DevEnOcean_Secure_Key->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
 }
 
 void TFEnOcean_Device::showSecurityWarnings()
@@ -526,6 +529,8 @@ void TFEnOcean_Device::loadDevice(const TDevice_EnOcean& device)
     chooseStored(CB_DevEnOcean_SecType, device.Secure_Type);
     // Stored bytes show as the label prints them; they come back as the same bytes on OK.
     E_DevEnOcean_Secure_Key->setText(device.KeyBytesStored ? keyHex(*device.KeyBytesStored) : device.Key);
+    m_storedKeyMasked = !E_DevEnOcean_Secure_Key->text().isEmpty();
+    showKeyBytes();
     E_DevEnOcean_Secure_RollCode->setText(device.RollCode);
     chooseStored(CB_DevEnOcean_Secure_RollCodeAlg, device.RollCodeAlg);
     chooseStored(CB_DevEnOcean_Secure_RollCodeTx, device.RollCodeTx);
@@ -586,6 +591,7 @@ void TFEnOcean_Device::forgetLabel()
     m_labelId.reset();
     m_labelFields.clear();
     m_keyFromLabel = false;
+    m_storedKeyMasked = false;
     E_DevEnOcean_Secure_Key->setEchoMode(QLineEdit::Normal);
 }
 

@@ -133,6 +133,9 @@ private:
     QString m_labelFields;
     // The key box holds a label's key: shown as dots until the key's bytes are asked for.
     bool m_keyFromLabel = false;
+    // A key the configuration already held is a secret in front of whoever watches the screen: it
+    // stays masked until "0x" asks for it, or until the box is emptied for a new one.
+    bool m_storedKeyMasked = false;
     // The level the security had before a label's key set it.
     int m_levelBeforeLabelKey = 0;
 };
