@@ -78,6 +78,10 @@ int runImport(const QStringList& arguments)
     if (parser.isSet(dryRunOption))
         return ExitOk;
     if (std::none_of(plan.rows.begin(), plan.rows.end(), [](const ImportRowPlan& r) { return r.adds(); })) {
+        // Skipping every row of a list is no import: a script that goes on to compile must stop.
+        if (bad > 0)
+            return fail(QStringLiteral("nothing imported: every row that is not there already is in conflict or "
+                                       "refused"));
         out("nothing to import: EnOcean.xml is unchanged\n");
         return ExitOk;
     }

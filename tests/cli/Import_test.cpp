@@ -128,6 +128,14 @@ TEST_F(CliImport, ABadRowLeavesTheFileUntouchedUnlessSkipped)
     EXPECT_TRUE(readAll(enOcean()).contains("Id=\"0x05000001\""));
     EXPECT_FALSE(readAll(enOcean()).contains("Id=\"0x05000002\""));
     EXPECT_EQ(readAll(enOcean() + QStringLiteral(".bak")), before);
+
+    // With every row bad, skipping them leaves nothing imported, and says so.
+    const QByteArray after = readAll(enOcean());
+    write(path("allbad.csv"), "ID,EEP\n05000002,A5-99-99\n0\n");
+    const CliRun none = import(path("allbad.csv"), config(), {QStringLiteral("--skip-bad")});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_TRUE(none.err.startsWith(QStringLiteral("error: nothing imported"))) << none.err.toStdString();
+    EXPECT_EQ(readAll(enOcean()), after);
 }
 
 TEST_F(CliImport, ExitCodesOfFilesThatAreNoDeviceList)
