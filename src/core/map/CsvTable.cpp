@@ -72,7 +72,11 @@ struct Reading
 void onField(void* data, std::size_t size, void* user)
 {
     Reading& r = *static_cast<Reading*>(user);
-    const QString field = data ? r.decode(static_cast<const char*>(data), size) : QString();
+    QString field = data ? r.decode(static_cast<const char*>(data), size) : QString();
+    // A byte-order mark inside the file (lists joined by copying, an editor adding its own) is
+    // invisible in a spreadsheet and would make an ID or a title unreadable. The UTF-8 decoder drops
+    // one at the start of a field but no other, so a field written back would read differently.
+    field.remove(QChar(0xFEFF));
     r.anyText = r.anyText || !field.trimmed().isEmpty();
     r.fields.append(field);
 }

@@ -68,6 +68,18 @@ TEST(CsvTable, EncodingsOfSpreadsheets)
     }
 }
 
+TEST(CsvTable, AByteOrderMarkInsideTheFileIsNoPartOfAField)
+{
+    // Two lists joined by copying, the second with its own mark; and marks doubled or inside a field.
+    const CsvTable table = readCsvTable("\xEF\xBB\xBFID,EEP\r\n0x01,A5\r\n"
+                                        "\xEF\xBB\xBFID,EEP\r\n"
+                                        "\xEF\xBB\xBF\xEF\xBB\xBF"
+                                        "0x02,\"A\xEF\xBB\xBF"
+                                        "5\"\r\n");
+    EXPECT_EQ(fieldsOf(table, 2), (QStringList{"ID", "EEP"}));
+    EXPECT_EQ(fieldsOf(table, 3), (QStringList{"0x02", "A5"}));
+}
+
 TEST(CsvTable, QuotedFieldsKeepQuotesLineBreaksAndDelimiters)
 {
     const CsvTable table = readCsvTable("ID,Note,Last\r\n"
