@@ -16,6 +16,20 @@ int hexDigit(QChar c)
     return -1;
 }
 
+std::optional<std::uint64_t> parseHexDigits(QStringView digits)
+{
+    if (digits.isEmpty() || digits.size() > 16)
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (const QChar c : digits) {
+        const int d = hexDigit(c);
+        if (d < 0)
+            return std::nullopt;
+        value = value << 4 | static_cast<std::uint64_t>(d);
+    }
+    return value;
+}
+
 namespace {
 
 // Parses into an unsigned 64-bit magnitude and lets the caller apply its width. Returns

@@ -14,6 +14,9 @@ namespace tessel {
 // unsigned bit pattern of the type's width (leading zeros do not count).
 // The value of one hexadecimal digit (either case), -1 for any other character.
 int hexDigit(QChar c);
+// One to sixteen hexadecimal digits and nothing else (no prefix, sign or blank), as the number they
+// spell: IDs and keys as labels and device lists print them. nullopt for any other text.
+std::optional<std::uint64_t> parseHexDigits(QStringView digits);
 
 std::optional<std::int32_t> parseInt32(QStringView text);
 std::optional<std::int64_t> parseInt64(QStringView text);

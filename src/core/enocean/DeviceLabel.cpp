@@ -47,18 +47,6 @@ bool printsOnLabels(QStringView value)
     return true;
 }
 
-std::optional<quint64> hexValue(QStringView digits)
-{
-    quint64 value = 0;
-    for (const QChar c : digits) {
-        const int d = hexDigit(c);
-        if (d < 0)
-            return std::nullopt;
-        value = value << 4 | static_cast<quint64>(d);
-    }
-    return value;
-}
-
 // A label's code may come with what a scanner adds around it: the symbology's "]Q1"-style prefix
 // when the scanner is set to send one, and blanks or line ends.
 QStringView withoutScannerFrame(QStringView text)
@@ -101,7 +89,7 @@ Result<DeviceLabel> readLabelText(QStringView text, const LanguageTable& lang)
         seen.insert(identifier);
 
         if (identifier == IdIdentifier) {
-            const std::optional<quint64> id = hexValue(value);
+            const std::optional<std::uint64_t> id = parseHexDigits(value);
             if (id && value.size() == 12 && *id > 0xFFFFFFFFu)
                 return labelFailure(LabelFault::BluetoothId, TextId::LabelBluetoothId,
                                     lang[TextId::LabelBluetoothId].arg(value.toString().toUpper()));
@@ -115,11 +103,11 @@ Result<DeviceLabel> readLabelText(QStringView text, const LanguageTable& lang)
             label.id = static_cast<quint32>(*id);
             hasId = true;
         } else if (identifier == KeyIdentifier) {
-            // The label prints the key as one run of digits; keyFromHex also takes the separators
-            // a person types, which no label has.
-            if (value.size() != 32 || !hexValue(value.first(16)) || !hexValue(value.sliced(16)))
+            // The label prints the key as one run of 32 digits; keyFromHex also takes the separators
+            // a person types, which no label has and which would make the text longer.
+            label.key = value.size() == 32 ? keyFromHex(value) : std::nullopt;
+            if (!label.key)
                 return labelFailure(LabelFault::BadKey, TextId::LabelBadKey, lang[TextId::LabelBadKey]);
-            label.key = keyFromHex(value);
         } else {
             label.fields.append(LabelField{identifier, value.toString()});
         }

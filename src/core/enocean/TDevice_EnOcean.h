@@ -106,6 +106,12 @@ struct VariableCheckResult
 
 VariableCheckResult checkVariableChoice(const TDevice_EnOcean& device, const VariableChoice& choice);
 
+// The security levels by their Secure_Type, as the device dialog names them. They are not language
+// texts: device lists and the variable map carry them as they stand, and read them back.
+inline constexpr QLatin1StringView SecurityLevelNames[] = {QLatin1StringView("Unsecure"),
+                                                           QLatin1StringView("Secure Pre Shared Key"),
+                                                           QLatin1StringView("Secure with Manual Setting")};
+
 // The largest device ID: the gateway holds an ID as a 32-bit number.
 inline constexpr std::int64_t HighestDeviceId = 4294967295LL;
 

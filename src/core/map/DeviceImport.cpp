@@ -12,14 +12,12 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <unordered_map>
 
 namespace tessel {
 namespace {
-
-const QString DeviceSecurityItems[] = {QStringLiteral("Unsecure"), QStringLiteral("Secure Pre Shared Key"),
-                                       QStringLiteral("Secure with Manual Setting")};
 
 bool isHexDigits(QStringView text)
 {
@@ -41,24 +39,15 @@ DeviceIdReading idOf(std::uint64_t value)
     return {Kind::Ok, static_cast<std::uint32_t>(value)};
 }
 
+// Digits already known to be hexadecimal.
 DeviceIdReading hexId(QStringView digits)
 {
-    using Kind = DeviceIdReading::Kind;
-    std::uint64_t value = 0;
-    bool over = false;
-    for (const QChar c : digits) {
-        over = over || value > 0xFFFFFFFFull;
-        if (over)
-            break;
-        value = value * 16 + static_cast<std::uint64_t>(hexDigit(c));
-    }
+    const std::optional<std::uint64_t> value = parseHexDigits(digits);
     // Labels print the 32-bit ID in a 48-bit field, its first four digits zero; any other twelve
     // digits are a Bluetooth device's address.
-    if (digits.size() == 12 && (over || value > 0xFFFFFFFFull))
-        return {Kind::Bits48, 0};
-    if (over)
-        return {Kind::Over32, 0};
-    return idOf(value);
+    if (value && digits.size() == 12 && *value > 0xFFFFFFFFull)
+        return {DeviceIdReading::Kind::Bits48, 0};
+    return value ? idOf(*value) : DeviceIdReading{DeviceIdReading::Kind::Over32, 0};
 }
 
 // A profile written as one text: A5-02-05, a5-02-05, A50205, A5 02 05.
@@ -621,8 +610,8 @@ DeviceIdReading readDeviceId(QStringView input)
 std::optional<int> readSecurityLevel(QStringView text)
 {
     const QStringView level = text.trimmed();
-    for (int i = 0; i < 3; ++i) {
-        if (level.compare(DeviceSecurityItems[i], Qt::CaseInsensitive) == 0 || level == QString::number(i))
+    for (int i = 0; i < static_cast<int>(std::size(SecurityLevelNames)); ++i) {
+        if (level.compare(SecurityLevelNames[i], Qt::CaseInsensitive) == 0 || level == QString::number(i))
             return i;
     }
     return std::nullopt;

@@ -1,5 +1,7 @@
 #include "map/MapText.h"
 
+#include "enocean/TDevice_EnOcean.h"
+
 #include "lang/TextId.h"
 #include "lang/ULanguage.h"
 
@@ -9,6 +11,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -111,20 +114,10 @@ void appendNumber(Out& out, double value)
 
 void appendSecurity(Out& out, int secureType)
 {
-    // The device dialog's own items, which are not language texts either.
-    switch (secureType) {
-    case 0:
-        out += QLatin1StringView("Unsecure");
-        break;
-    case 1:
-        out += QLatin1StringView("Secure Pre Shared Key");
-        break;
-    case 2:
-        out += QLatin1StringView("Secure with Manual Setting");
-        break;
-    default:
+    if (secureType >= 0 && secureType < static_cast<int>(std::size(SecurityLevelNames)))
+        out += SecurityLevelNames[secureType];
+    else
         appendDecimal(out, secureType);
-    }
 }
 
 QString gapText(CatalogGap gap, const LanguageTable& lang)

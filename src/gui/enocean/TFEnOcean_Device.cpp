@@ -209,9 +209,10 @@ void TFEnOcean_Device::FormCreate()
     m_labelInput =
         new LabelInput(m_values.lang, this, E_DevEnOcean_ID, [this](const DeviceLabel& label) { takeLabel(label); });
     L_DevEnOcean_SecType = makeLabel(QStringLiteral("L_DevEnOcean_SecType"), this, 112);
-    CB_DevEnOcean_SecType = makeCombo(QStringLiteral("CB_DevEnOcean_SecType"), this, 112,
-                                      {QStringLiteral("Unsecure"), QStringLiteral("Secure Pre Shared Key"),
-                                       QStringLiteral("Secure with Manual Setting")});
+    QStringList securityLevels;
+    for (const QLatin1StringView name : SecurityLevelNames)
+        securityLevels.append(name);
+    CB_DevEnOcean_SecType = makeCombo(QStringLiteral("CB_DevEnOcean_SecType"), this, 112, securityLevels);
     L_DevEnOcean_Secure_Key = makeLabel(QStringLiteral("L_DevEnOcean_Secure_Key"), this, 144);
     E_DevEnOcean_Secure_Key = makeEdit(QStringLiteral("E_DevEnOcean_Secure_Key"), this, 144);
     E_DevEnOcean_Secure_Key->setMaxLength(KeyBoxLength);
