@@ -2,10 +2,10 @@
 
 #include "catalog/UEnOcean_Catalog.h"
 #include "image/USaveBincc.h"
+#include "support/CliRun.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -14,20 +14,8 @@
 namespace tessel {
 namespace {
 
-struct CliRun
-{
-    int exitCode;
-    QByteArray out;
-    QByteArray err;
-};
-
-CliRun runCli(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral(TESSEL_CLI), args);
-    p.waitForFinished(30000);
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
+using tessel::testing::CliRun;
+using tessel::testing::runCli;
 
 const QString FixtureDir = QStringLiteral(TESSEL_FIXTURES "/image");
 const QString Catalog = FixtureDir + QStringLiteral("/eep.xml");

@@ -1,24 +1,13 @@
+#include "support/CliRun.h"
+
 #include <QDir>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct CliRun
-{
-    int exitCode;
-    QByteArray out;
-    QByteArray err;
-};
-
-CliRun runCli(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral(TESSEL_CLI), args);
-    p.waitForFinished(30000);
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
+using tessel::testing::CliRun;
+using tessel::testing::runCli;
 
 QString picture(const char* name)
 {
